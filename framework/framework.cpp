@@ -1,0 +1,1 @@
+// The framework library; its classes live in the folders beside this file.

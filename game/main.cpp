@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/game.hpp"
+#include "host/app.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = Host::ParseAppOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "torvik: %s\n%s", error.c_str(), Host::AppUsage("torvik").c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", Host::AppUsage("torvik").c_str());
+        return 0;
+    }
+    Host::AppHooks hooks;
+    hooks.defaultScene = Game::kFirstScene;
+    hooks.setup = Game::Setup;
+    return Host::RunApp(*options, hooks);
+}

@@ -1,0 +1,412 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "host/data_value.hpp"
+#include "host/math.hpp"
+#include "host/ref.hpp"
+
+namespace Host {
+
+class Component;
+class GameObject;
+class Transform;
+class Engine;
+struct ClassInfo;
+
+// A reference to a template resource set in data ({"template": "path"}); `Engine::Instantiate` copies it.
+struct TemplateRef {
+    std::string path;
+    bool operator==(const TemplateRef&) const = default;
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// State of one document being turned into objects: ids of objects and components in the
+// document, and references to fix up once everything exists.
+class LoadContext {
+public:
+    explicit LoadContext(std::string source) : source_(std::move(source)) {}
+    void Bind(int64_t id, Object* obj) { ids_[id] = obj; }
+    Object* Resolve(int64_t id) const {
+        auto it = ids_.find(id);
+        return it == ids_.end() ? nullptr : it->second;
+    }
+    void Defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+    void RunFixups();
+    void Warn(const std::string& text) const;
+    const std::string& Source() const { return source_; }
+    std::string where; // object and field being read, for messages
+
+private:
+    std::string source_;
+    std::unordered_map<int64_t, Object*> ids_;
+    std::vector<std::function<void()>> fixups_;
+};
+
+// State of one hierarchy being written to data: ids of what lies inside it.
+class SaveContext {
+public:
+    void Bind(const Object* obj, int64_t id) { ids_[obj] = id; }
+    std::optional<int64_t> IdOf(const Object* obj) const;
+
+private:
+    std::unordered_map<const Object*, int64_t> ids_;
+};
+
+// Turns any referenced object into the handle type T (object, transform, component or
+// interface) the way an editor reference does: an object stands for its first matching component.
+template <class T>
+T* CastReference(Object* o);
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* self, const DataValue&, LoadContext&)> read;
+    std::function<DataValue(const void* self, SaveContext&)> write;
+};
+
+// Fields of a plain data record (a row of a table set in the editor).
+struct StructInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    bool registered = false;
+};
+
+template <class T>
+StructInfo& StructInfoFor() {
+    static StructInfo info;
+    return info;
+}
+
+bool ReadStructFields(const StructInfo& info, void* self, const DataValue& v, LoadContext& ctx);
+DataValue WriteStructFields(const StructInfo& info, const void* self, SaveContext& ctx);
+
+// Reads and writes one field type. The primary form serves plain records registered with
+// HOST_STRUCT; the specialisations below serve numbers, text, vectors, lists and references.
+template <class T, class Enable = void>
+struct FieldCodec {
+    static bool Read(const DataValue& v, T& out, LoadContext& ctx) {
+        return ReadStructFields(StructInfoFor<T>(), &out, v, ctx);
+    }
+    static DataValue Write(const T& v, SaveContext& ctx) { return WriteStructFields(StructInfoFor<T>(), &v, ctx); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
+    static bool Read(const DataValue& v, T& out, LoadContext&) {
+        if (v.IsBool()) { out = v.AsBool(); return true; }
+        if (v.IsNumber()) { out = v.AsNumber() != 0; return true; }
+        return false;
+    }
+    static DataValue Write(const T& v, SaveContext&) { return DataValue(v); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(const DataValue& v, T& out, LoadContext&) {
+        if (v.IsNumber()) { out = static_cast<T>(v.AsNumber()); return true; }
+        if (v.IsBool()) { out = static_cast<T>(v.AsBool() ? 1 : 0); return true; }
+        return false;
+    }
+    static DataValue Write(const T& v, SaveContext&) { return DataValue(static_cast<double>(v)); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool Read(const DataValue& v, T& out, LoadContext&) {
+        if (!v.IsNumber()) return false;
+        out = static_cast<T>(static_cast<std::underlying_type_t<T>>(v.AsNumber()));
+        return true;
+    }
+    static DataValue Write(const T& v, SaveContext&) { return DataValue(static_cast<double>(static_cast<std::underlying_type_t<T>>(v))); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const DataValue& v, std::string& out, LoadContext&) {
+        if (!v.IsString()) return false;
+        out = v.AsString();
+        return true;
+    }
+    static DataValue Write(const std::string& v, SaveContext&) { return DataValue(v); }
+};
+
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static bool Read(const DataValue& v, std::optional<T>& out, LoadContext& ctx) {
+        if (v.IsNull()) { out.reset(); return true; }
+        T value{};
+        if (!FieldCodec<T>::Read(v, value, ctx)) return false;
+        out = std::move(value);
+        return true;
+    }
+    static DataValue Write(const std::optional<T>& v, SaveContext& ctx) {
+        return v ? FieldCodec<T>::Write(*v, ctx) : DataValue();
+    }
+};
+
+bool ReadFloats(const DataValue& v, float* out, int count);
+
+template <>
+struct FieldCodec<Vector2> {
+    static bool Read(const DataValue& v, Vector2& out, LoadContext&) { return ReadFloats(v, &out.x, 2); }
+    static DataValue Write(const Vector2& v, SaveContext&) { return DataValue::Array{v.x, v.y}; }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static bool Read(const DataValue& v, Vector3& out, LoadContext&) {
+        out.z = 0;
+        return ReadFloats(v, &out.x, 3) || ReadFloats(v, &out.x, 2);
+    }
+    static DataValue Write(const Vector3& v, SaveContext&) { return DataValue::Array{v.x, v.y, v.z}; }
+};
+template <>
+struct FieldCodec<Color> {
+    static bool Read(const DataValue& v, Color& out, LoadContext&);
+    static DataValue Write(const Color& v, SaveContext&) { return DataValue::Array{v.r, v.g, v.b, v.a}; }
+};
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Read(const DataValue& v, TemplateRef& out, LoadContext&);
+    static DataValue Write(const TemplateRef& v, SaveContext&);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const DataValue& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.IsArray()) return false;
+        const auto& a = v.AsArray();
+        out.clear();
+        out.resize(a.size());
+        bool ok = true;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if constexpr (std::is_same_v<T, bool>) {
+                bool b = false;
+                ok = FieldCodec<bool>::Read(a[i], b, ctx) && ok;
+                out[i] = b;
+            } else {
+                ok = FieldCodec<T>::Read(a[i], out[i], ctx) && ok;
+            }
+        }
+        return ok;
+    }
+    static DataValue Write(const std::vector<T>& v, SaveContext& ctx) {
+        DataValue::Array a;
+        a.reserve(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            if constexpr (std::is_same_v<T, bool>) a.push_back(DataValue(static_cast<bool>(v[i])));
+            else a.push_back(FieldCodec<T>::Write(v[i], ctx));
+        }
+        return DataValue(std::move(a));
+    }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static bool Read(const DataValue& v, Ref<T>& out, LoadContext& ctx) {
+        if (v.IsNull()) { out.Reset(); return true; }
+        if (v.IsHandle()) { out.Reset(CastReference<T>(v.AsHandle().target)); return true; }
+        const DataValue* id = v.Find("ref");
+        if (!id || !id->IsNumber()) return false;
+        int64_t key = static_cast<int64_t>(id->AsNumber());
+        std::string where = ctx.where;
+        ctx.Defer([&out, key, &ctx, where] {
+            Object* o = ctx.Resolve(key);
+            T* t = o ? CastReference<T>(o) : nullptr;
+            if (!t) ctx.Warn(where + ": reference " + std::to_string(key) + " does not name a matching object");
+            out.Reset(t);
+        });
+        return true;
+    }
+    static DataValue Write(const Ref<T>& v, SaveContext& ctx);
+};
+
+template <class Owner, class M>
+FieldInfo MakeField(std::string name, M Owner::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [member](void* self, const DataValue& v, LoadContext& ctx) {
+        return FieldCodec<M>::Read(v, static_cast<Owner*>(self)->*member, ctx);
+    };
+    f.write = [member](const void* self, SaveContext& ctx) {
+        return FieldCodec<M>::Write(static_cast<const Owner*>(self)->*member, ctx);
+    };
+    return f;
+}
+
+using MessageHandler = std::function<void(Component*, const std::any&)>;
+void ReportBadMessageArgument(Component* c, const std::type_info& expected);
+
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> factory;
+    std::vector<FieldInfo> fields;
+    std::vector<std::pair<std::string, MessageHandler>> messages;
+    std::vector<std::pair<std::string, MessageHandler>> buttons;
+    std::vector<const ClassInfo*> bases;
+    void* (*toSelf)(Component*) = nullptr;
+    int executionOrder = 0;
+    bool registered = false;
+
+    // Searches this class, then its registered bases.
+    const FieldInfo* FindField(std::string_view field, const ClassInfo** owner) const;
+    const MessageHandler* FindMessage(std::string_view message) const;
+    const MessageHandler* FindButton(std::string_view button) const;
+    bool IsA(const ClassInfo& other) const;
+};
+
+std::string DemangledName(const std::type_info& type);
+
+template <class T>
+ClassInfo& ClassInfoFor() {
+    static ClassInfo info = [] {
+        ClassInfo i;
+        i.name = DemangledName(typeid(T));
+        i.toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
+        return i;
+    }();
+    return info;
+}
+
+// The class registry: one entry per component class, by its full name.
+class Registry {
+public:
+    static void Add(ClassInfo& info);
+    static const ClassInfo* Find(std::string_view name);
+    static std::vector<const ClassInfo*> All();
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+    template <class M, class Owner>
+    ClassBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        auto f = MakeField<Owner, M>(std::move(name), member);
+        auto inner = f.read;
+        f.read = [inner](void* self, const DataValue& v, LoadContext& ctx) {
+            return inner(static_cast<Owner*>(static_cast<T*>(self)), v, ctx);
+        };
+        auto innerWrite = f.write;
+        f.write = [innerWrite](const void* self, SaveContext& ctx) {
+            return innerWrite(static_cast<const Owner*>(static_cast<const T*>(self)), ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class Method>
+    ClassBuilder& Message(std::string name, Method method) {
+        info_.messages.emplace_back(std::move(name), MakeHandler(method));
+        return *this;
+    }
+    template <class Method>
+    ClassBuilder& Button(std::string name, Method method) {
+        info_.buttons.emplace_back(std::move(name), MakeHandler(method));
+        return *this;
+    }
+    template <class B>
+    ClassBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.bases.push_back(&ClassInfoFor<B>());
+        return *this;
+    }
+    // Overrides the execution-order table; meant for tests.
+    ClassBuilder& Order(int order) {
+        info_.executionOrder = order;
+        return *this;
+    }
+
+private:
+    template <class Owner>
+    static MessageHandler MakeHandler(void (Owner::*method)()) {
+        return [method](Component* c, const std::any&) { (static_cast<T*>(c)->*method)(); };
+    }
+    template <class Owner, class Arg>
+    static MessageHandler MakeHandler(void (Owner::*method)(Arg)) {
+        using A = std::remove_cvref_t<Arg>;
+        return [method](Component* c, const std::any& arg) {
+            if (const A* a = std::any_cast<A>(&arg)) (static_cast<T*>(c)->*method)(*a);
+            else ReportBadMessageArgument(c, typeid(A));
+        };
+    }
+    ClassInfo& info_;
+};
+
+int LookUpExecutionOrder(std::string_view className);
+
+template <class T>
+bool RegisterClass(std::string name, void (*build)(ClassBuilder<T>&)) {
+    ClassInfo& info = ClassInfoFor<T>();
+    info.name = std::move(name);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.factory = [] { return std::unique_ptr<Component>(new T()); };
+    info.executionOrder = LookUpExecutionOrder(info.name);
+    ClassBuilder<T> b(info);
+    build(b);
+    info.registered = true;
+    Registry::Add(info);
+    return true;
+}
+
+template <class T>
+class StructBuilder {
+public:
+    explicit StructBuilder(StructInfo& info) : info_(info) {}
+    template <class M>
+    StructBuilder& Field(std::string name, M T::*member) {
+        info_.fields.push_back(MakeField<T, M>(std::move(name), member));
+        return *this;
+    }
+
+private:
+    StructInfo& info_;
+};
+
+template <class T>
+bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
+    StructInfo& info = StructInfoFor<T>();
+    info.name = std::move(name);
+    StructBuilder<T> b(info);
+    build(b);
+    info.registered = true;
+    return true;
+}
+
+} // namespace Host
+
+#define HOST_CAT_INNER(a, b) a##b
+#define HOST_CAT(a, b) HOST_CAT_INNER(a, b)
+
+// Registers a component class by its full name, with its editor fields, messages and buttons:
+//   HOST_REGISTER(Blinker, "Blinker", HOST_FIELD(blinkTime), HOST_MESSAGE(Hit));
+#define HOST_REGISTER(Type, Name, ...)                                                                     \
+    [[maybe_unused]] static const bool HOST_CAT(hostRegistered_, __COUNTER__) =                            \
+        ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
+            using Self = Type;                                                                             \
+            (void)b;                                                                                       \
+            __VA_OPT__(__VA_ARGS__;)                                                                       \
+        })
+#define HOST_FIELD(member) b.Field(#member, &Self::member)
+#define HOST_MESSAGE(method) b.Message(#method, &Self::method)
+#define HOST_BUTTON(method) b.Button(#method, &Self::method)
+#define HOST_BASE(BaseType) b.Base<BaseType>()
+#define HOST_ORDER(n) b.Order(n)
+
+// Registers the fields of a plain record used inside component fields.
+#define HOST_STRUCT(Type, ...)                                                                             \
+    [[maybe_unused]] static const bool HOST_CAT(hostStruct_, __COUNTER__) =                                \
+        ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
+            using Self = Type;                                                                             \
+            (void)b;                                                                                       \
+            __VA_OPT__(__VA_ARGS__;)                                                                       \
+        })
+
+#include "host/registry_impl.hpp"

@@ -1,0 +1,85 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "host/math.hpp"
+#include "host/ref.hpp"
+
+namespace Host {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation about z (degrees) and scale of a scene object, with its parent and
+// ordered children. World values are derived from the parent chain on demand.
+class Transform final : public Object {
+public:
+    explicit Transform(Host::GameObject& owner) : owner_(&owner) {}
+
+    Host::GameObject& GameObject() const { return *owner_; }
+
+    // Local pose
+    Vector3 LocalPosition() const { return localPosition_; }
+    void LocalPosition(Vector3 p);
+    float LocalRotation() const { return Mathf::Repeat360(localRotation_); }
+    void LocalRotation(float degrees);
+    Vector3 LocalScale() const { return localScale_; }
+    void LocalScale(Vector3 s);
+
+    // World pose
+    Vector3 Position() const;
+    void Position(Vector3 p);
+    // Rotation about z in degrees, in [0, 360).
+    float Rotation() const;
+    void Rotation(float degrees);
+    Vector3 LossyScale() const;
+
+    void SetPositionAndRotation(Vector3 p, float degrees);
+    // Moves by `delta` in world space, or in the object's own space (its rotation, not its scale).
+    void Translate(Vector3 delta, Space space = Space::Self);
+    void Rotate(float degrees);
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector2 TransformDirection(Vector2 local) const; // rotation only
+    Vector2 InverseTransformDirection(Vector2 world) const;
+    Vector2 Right() const { return TransformDirection({1, 0}); }
+    Vector2 Up() const { return TransformDirection({0, 1}); }
+
+    // Hierarchy
+    Transform* Parent() const { return parent_; }
+    // Keeps the world pose unless `worldPositionStays` is false.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    Transform* Find(std::string_view childName) const; // direct children; "a/b" walks down
+    Transform* Root();
+    bool IsChildOf(const Transform& other) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // Set on every change of this pose or an ancestor's; cleared by whoever consumes it.
+    bool HasChanged() const { return changed_; }
+    void ClearChanged() { changed_ = false; }
+    // Counts every change of the world pose of this object (its own or an ancestor's).
+    uint64_t PoseVersion() const { return poseVersion_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkChanged();
+    void DetachFromParent();
+
+    Host::GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    float localRotation_ = 0;
+    Vector3 localScale_{1, 1, 1};
+    bool changed_ = true;
+    uint64_t poseVersion_ = 1;
+};
+
+} // namespace Host
