@@ -201,7 +201,7 @@ struct FieldCodec<std::vector<T>> {
         DataValue::Array a;
         a.reserve(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            if constexpr (std::is_same_v<T, bool>) a.push_back(DataValue(static_cast<bool>(v[i])));
+            if constexpr (std::is_same_v<T, bool>) a.emplace_back(static_cast<bool>(v[i]));
             else a.push_back(FieldCodec<T>::Write(v[i], ctx));
         }
         return DataValue(std::move(a));
@@ -390,7 +390,7 @@ bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
 #define HOST_REGISTER(Type, Name, ...)                                                                     \
     [[maybe_unused]] static const bool HOST_CAT(hostRegistered_, __COUNTER__) =                            \
         ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
-            using Self = Type;                                                                             \
+            using Self [[maybe_unused]] = Type;                                                            \
             (void)b;                                                                                       \
             __VA_OPT__(__VA_ARGS__;)                                                                       \
         })
@@ -404,7 +404,7 @@ bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
 #define HOST_STRUCT(Type, ...)                                                                             \
     [[maybe_unused]] static const bool HOST_CAT(hostStruct_, __COUNTER__) =                                \
         ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
-            using Self = Type;                                                                             \
+            using Self [[maybe_unused]] = Type;                                                            \
             (void)b;                                                                                       \
             __VA_OPT__(__VA_ARGS__;)                                                                       \
         })
