@@ -1,1 +1,0 @@
-// The framework library; its classes live in the folders beside this file.
