@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "framework/character/platform.hpp"
+#include "framework/character/raycast_type.hpp"
+#include "host/component.hpp"
+#include "host/math.hpp"
+
+namespace Host {
+class Collider2D;
+}
+
+namespace Kinetra {
+
+class Character;
+
+// Pushes the character out of what its rays found, tells platforms they were touched (at most
+// once per collider per pass) and decides whether it stands on the ground.
+class BaseCollisions : public Host::Component {
+public:
+    Character* character = nullptr; // the owning character, set by Init
+    bool grounded = false;
+    float timeToFallFeetDistance = 0;
+    bool assumeConstantGravityAndFeetDistance = false;
+    std::vector<int> closestColliders;
+    PlatformCollisionArgs platformCollisionArgs;
+    std::vector<const Host::Collider2D*> collidersAlreadySentMessages;
+
+    virtual void Init(Character* c);
+    // Resolves the rays of one type mask; returns the correction applied.
+    virtual Host::Vector2 DoCollisions(RaycastType typeMask, int layerMask, int passthroughLayerMask);
+    virtual bool IsGrounded() const { return grounded; }
+    virtual void ResetCollisions();
+    virtual bool HasReceivedCollideMessage(const Host::Collider2D* c) const;
+    virtual void AddColliderToSentMessageReceivers(const Host::Collider2D* c);
+    const std::vector<int>& ClosestColliders() const { return closestColliders; }
+
+private:
+    float FallTimeFor(float rayLength) const;
+};
+
+} // namespace Kinetra

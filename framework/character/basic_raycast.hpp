@@ -1,0 +1,133 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "framework/character/raycast_type.hpp"
+#include "host/math.hpp"
+#include "host/physics/physics2d.hpp"
+#include "host/ref.hpp"
+#include "host/transform.hpp"
+
+namespace Kinetra {
+
+class IMob;
+
+// One ray of a body: cast from `Length` inside the body edge (`extent`, in the transform's
+// local space) for Length + LookAhead along the ray type's direction.
+class BasicRaycast {
+public:
+    Host::Ref<Host::Transform> transform;
+    float length = 0.33f;
+    Kinetra::RaycastType raycastType = Kinetra::RaycastType::FOOT;
+    float lookAhead = 0;
+    Host::Vector2 extent;
+    int layerMask = 1;
+    bool disabled = false;
+
+    BasicRaycast() = default;
+    BasicRaycast(const BasicRaycast&) = default;
+    BasicRaycast& operator=(const BasicRaycast&) = default;
+    virtual ~BasicRaycast() = default;
+
+    virtual bool Disabled() const { return disabled; }
+    virtual void Disabled(bool d) { disabled = d; }
+    virtual Host::Transform* Transform() const { return transform.Get(); }
+    virtual void Transform(Host::Transform* t) { transform.Reset(t); }
+    virtual float Length() const { return length; }
+    virtual void Length(float l) { length = l; }
+    virtual float LookAhead() const { return lookAhead; }
+    virtual void LookAhead(float l) { lookAhead = l; }
+    virtual Kinetra::RaycastType RaycastType() const { return raycastType; }
+    virtual void RaycastType(Kinetra::RaycastType t) { raycastType = t; }
+    virtual Host::Vector2 WorldPosition() const;
+    virtual int LayerMask() const { return layerMask; }
+    virtual void LayerMask(int mask) { layerMask = mask; }
+    virtual Host::Vector2 Extent() const { return extent; }
+    virtual void Extent(Host::Vector2 e) { extent = e; }
+    virtual Host::Vector2 WorldExtent() const;
+    virtual Host::RaycastHit2D GetRaycastHit();
+    // All hits along the ray. The base form fills a list of its own each call; the
+    // allocation-free rays return their fixed buffer.
+    virtual std::span<const Host::RaycastHit2D> GetRaycastHits();
+    // The ray type's direction, rotated by the transform.
+    virtual Host::Vector2 GetDirection() const;
+    virtual void Init() {}
+
+protected:
+    std::vector<Host::RaycastHit2D> allHits_;
+};
+
+// A ray with a fixed hit buffer (one entry per probed layer, at most MAX_HITS).
+class NoAllocationRaycast : public BasicRaycast {
+public:
+    static constexpr int MAX_HITS = 4;
+    static constexpr int MAX_LAYER = 16;
+
+    NoAllocationRaycast() { NoAllocationRaycast::Init(); }
+    void Init() override { hits.assign(MAX_HITS, Host::RaycastHit2D{}); }
+    void LayerMask(int mask) override;
+    int LayerMask() const override { return layerMask; }
+    static int CountBits(int layerMask);
+    std::span<const Host::RaycastHit2D> GetRaycastHits() override;
+
+    std::vector<Host::RaycastHit2D> hits;
+
+protected:
+    // Whether a probe's hit fills its buffer entry.
+    virtual bool Counts(const Host::RaycastHit2D& hit) const { return hit.collider != nullptr; }
+    std::span<const Host::RaycastHit2D> CastLayerByLayer();
+};
+
+// Rays that know the mob they belong to.
+class IRaycastColliderWithIMob {
+public:
+    virtual ~IRaycastColliderWithIMob() = default;
+    virtual IMob* Mob() const = 0;
+    virtual void Mob(IMob* mob) = 0;
+};
+
+class NoAllocationSmartFeetcast : public NoAllocationRaycast, public IRaycastColliderWithIMob {
+public:
+    static constexpr float minFeetLength = 0.33f;
+    IMob* character = nullptr; // the owning mob, which owns this ray
+
+    IMob* Mob() const override { return character; }
+    void Mob(IMob* mob) override { character = mob; }
+    float Length() const override;
+    void Length(float) override {}
+    std::span<const Host::RaycastHit2D> GetRaycastHits() override { return CastLayerByLayer(); }
+
+protected:
+    bool Counts(const Host::RaycastHit2D& hit) const override;
+};
+
+class NoAllocationSmartHeadcast : public NoAllocationSmartFeetcast {
+public:
+    float Length() const override;
+};
+
+class NoAllocationSmartSidecast : public BasicRaycast, public IRaycastColliderWithIMob {
+public:
+    static constexpr int MAX_HITS = 4;
+    static constexpr int MAX_LAYER = 16;
+    static constexpr float minSideLength = 0.33f;
+
+    NoAllocationSmartSidecast() { hits.assign(MAX_HITS, Host::RaycastHit2D{}); }
+    IMob* character = nullptr;
+    std::vector<Host::RaycastHit2D> hits;
+
+    IMob* Mob() const override { return character; }
+    void Mob(IMob* mob) override { character = mob; }
+    static int CountBits(int layerMask) { return NoAllocationRaycast::CountBits(layerMask); }
+    float Length() const override;
+    void Length(float) override {}
+    int LayerMask() const override { return layerMask; }
+    void LayerMask(int mask) override;
+    Host::RaycastHit2D GetRaycastHit() override;
+    std::span<const Host::RaycastHit2D> GetRaycastHits() override;
+
+private:
+    bool IsSideHit(const Host::RaycastHit2D& hit, Host::Vector2 direction) const;
+};
+
+} // namespace Kinetra
