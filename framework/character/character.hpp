@@ -9,18 +9,15 @@
 #include "framework/character/character_events.hpp"
 #include "framework/character/mob.hpp"
 #include "framework/character/movement.hpp"
+#include "framework/character/platform.hpp"
 #include "framework/combat/damage_info.hpp"
 #include "host/component.hpp"
-
-namespace Host {
-class Collider2D;
-}
+#include "host/physics/collider2d.hpp"
 
 namespace Kinetra {
 
 class Gravity;
 class BaseCollisions;
-class Platform;
 class Input;
 class DisabledInput;
 class BasicAttacks;

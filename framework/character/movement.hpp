@@ -8,6 +8,7 @@
 #include "framework/combat/damage_info.hpp"
 #include "host/component.hpp"
 #include "host/curve.hpp"
+#include "host/event.hpp"
 #include "host/math.hpp"
 
 namespace Kinetra {

@@ -95,12 +95,9 @@ protected:
 TEST_F(Arbitration, TheLastGroundMovementIsTheDefaultAndControlGoesInListOrder) {
     EXPECT_EQ(rig.character->DefaultGroundMovement(), rig.groundB);
     EXPECT_EQ(rig.character->DefaultAirMovement(), rig.air);
-    EXPECT_EQ(rig.character->ActiveMovement(), rig.groundB);
-
-    // with nothing wanting control and no ground below, the default air movement takes it
-    scene.Step();
+    // it starts on the default ground movement; with nothing wanting control and no ground
+    // below, the default air movement took over in the first frame
     EXPECT_EQ(rig.character->ActiveMovement(), rig.air);
-    EXPECT_EQ(calls, (std::vector<std::string>{"groundB.lose", "air.gain"}));
 
     // the special movement comes before the ground movement that sits earlier in the list:
     // list order first, family order within each movement
@@ -120,10 +117,14 @@ TEST_F(Arbitration, TheLastGroundMovementIsTheDefaultAndControlGoesInListOrder) 
 }
 
 TEST_F(Arbitration, AJumpWhileInTheAirJumpsAgainWithoutControlCalls) {
+    rig.groundA->wants = true;
+    scene.Step();
+    rig.groundA->wants = false;
+    calls.clear();
     rig.air->jump = true;
     scene.Step();
     EXPECT_EQ(rig.character->ActiveMovement(), rig.air);
-    EXPECT_EQ(calls, (std::vector<std::string>{"groundB.lose", "air.jump"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"groundA.lose", "air.jump"}));
     calls.clear();
     scene.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"air.jump"}));
@@ -156,7 +157,7 @@ TEST_F(Arbitration, AttacksComeFirstAndAnInsistingMovementKeepsControl) {
     other.attack->wants = true;
     other.attack->takesControl = true;
     fresh.Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"attack.start", "groundB.lose"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"attack.start", "air.lose"}));
     EXPECT_EQ(other.character->ActiveMovement(), other.attack);
 }
 

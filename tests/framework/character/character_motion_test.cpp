@@ -92,11 +92,7 @@ TEST_F(CharacterMotion, SideRaysStopAtAWallButNotAtAGentleSlope) {
     ramp.AddComponent<Host::BoxCollider2D>().Size({6, 1});
     auto climber = MakeCharacter(e, {2, 1});
     climber.input->horizontal = 1;
-    float maxIgnoredSlope = 0;
-    for (int i = 0; i < 120; ++i) {
-        slopeScene.Step();
-        maxIgnoredSlope = std::max(maxIgnoredSlope, climber.character->SlopeTargetRotation());
-    }
+    slopeScene.Step(120);
     EXPECT_GT(climber.object->Transform().Position().x, 7.0f);
     EXPECT_GT(FeetY(climber), 1.2f);
 }

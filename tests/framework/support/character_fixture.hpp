@@ -95,7 +95,7 @@ struct Direct : Family {
 // Walks at `speed` times the input's horizontal axis while grounded.
 struct WalkMovement : Direct<Kinetra::GroundMovement> {
     float speed = 5;
-    bool WantsGroundControl() override { return character->Grounded(); }
+    // The default ground movement: it gets control whenever nothing else wants it on the ground.
     void DoMove() override {
         float x = character->Input()->HorizontalAxis() * speed;
         character->SetVelocityX(x);
@@ -116,7 +116,6 @@ struct JumpMovement : Direct<Kinetra::AirMovement> {
     bool WantsJump() override {
         return character->Input()->JumpButton() == Kinetra::ButtonState::DOWN && character->Grounded();
     }
-    bool WantsAirControl() override { return !character->Grounded(); }
     void DoJump() override { character->SetVelocityY(jumpSpeed); }
     void DoMove() override {
         float x = character->Input()->HorizontalAxis() * speed;
@@ -162,6 +161,7 @@ inline TestCharacter MakeCharacter(Host::Engine& engine, Host::Vector2 feet, int
     o.AddComponent<Kinetra::BaseCollisions>();
     t.character = &o.AddComponent<Kinetra::Character>();
     t.character->passthroughLayerMask = passthroughMask;
+    t.character->layerMask = 1 | passthroughMask; // the rays see the ground and the one-way layer
     t.character->input = t.input;
     AddBoxRays(*t.character);
     t.walk = &o.AddComponent<WalkMovement>();
