@@ -463,6 +463,7 @@ bool Read(const DataValue& d, T& out, Context& c) {
 #define HOST_RECORD(Type, ...)                                                                             \
     inline auto HostRecordFields(const Type*) {                                                            \
         using Self = Type;                                                                                 \
+        static_cast<void>(sizeof(Self));                                                                   \
         return ::Host::MakeRecordFields(#Type __VA_OPT__(, HOST_RECORD_FOR_EACH(HOST_RECORD_MEMBER, __VA_ARGS__))); \
     }
 
