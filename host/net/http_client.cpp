@@ -55,7 +55,8 @@ HttpRequest HttpRequest::Get(std::string url) {
     return r;
 }
 
-HttpRequest HttpRequest::PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields) {
+HttpRequest HttpRequest::PostForm(std::string url,
+                                  const std::vector<std::pair<std::string, std::string>>& fields) {
     HttpRequest r;
     r.method = Method::Post;
     r.url = std::move(url);
@@ -84,8 +85,8 @@ std::string HttpClient::EncodePathSegment(std::string_view segment) {
     out.reserve(segment.size());
     for (char ch : segment) {
         auto c = static_cast<unsigned char>(ch);
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                     c == '_' || c == '~';
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
         if (plain) {
             out += ch;
         } else {
@@ -179,8 +180,9 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"); // loopback never goes through a proxy
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");                // the cap counts decoded bytes
+        curl_easy_setopt(e, CURLOPT_NOPROXY,
+                         "localhost,127.0.0.1,::1");      // loopback never goes through a proxy
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(raw->cap));
         curl_easy_setopt(e, CURLOPT_USERAGENT, "torvik");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnData);
@@ -239,8 +241,9 @@ struct HttpClient::Impl {
         // Requests whose owner or waiting step went away are dropped before any more traffic.
         for (auto& t : transfers)
             if (t->Abandoned()) Detach(*t);
-        transfers.erase(std::remove_if(transfers.begin(), transfers.end(), [](const auto& t) { return t->Abandoned(); }),
-                        transfers.end());
+        transfers.erase(
+            std::remove_if(transfers.begin(), transfers.end(), [](const auto& t) { return t->Abandoned(); }),
+            transfers.end());
 
         int running = 0;
         if (multi) curl_multi_perform(multi, &running);
@@ -294,7 +297,8 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Shutdown() {
-    for (auto& t : impl_->transfers) impl_->Detach(*t);
+    for (auto& t : impl_->transfers)
+        impl_->Detach(*t);
     impl_->transfers.clear();
 }
 
@@ -322,10 +326,16 @@ void HttpClient::Cancel(HttpRequestId id) {
     ts.erase(it);
 }
 
-int HttpClient::InFlight() const { return static_cast<int>(impl_->transfers.size()); }
+int HttpClient::InFlight() const {
+    return static_cast<int>(impl_->transfers.size());
+}
 
-const HttpLimits& HttpClient::Limits() const { return impl_->limits; }
-void HttpClient::Limits(HttpLimits limits) { impl_->limits = limits; }
+const HttpLimits& HttpClient::Limits() const {
+    return impl_->limits;
+}
+void HttpClient::Limits(HttpLimits limits) {
+    impl_->limits = limits;
+}
 
 void HttpClient::BeginFrame() {
     if (!impl_->transfers.empty()) impl_->Poll();

@@ -15,13 +15,15 @@
 namespace Host {
 
 struct HttpResponse {
-    bool ok = false;    // the transfer finished with a 2xx status
-    int status = 0;     // the last HTTP status received; 0 when none arrived
-    std::string body;   // as received (also on a non-2xx status)
-    std::string error;  // why it failed; empty when ok
+    bool ok = false;   // the transfer finished with a 2xx status
+    int status = 0;    // the last HTTP status received; 0 when none arrived
+    std::string body;  // as received (also on a non-2xx status)
+    std::string error; // why it failed; empty when ok
 
     std::string_view Text() const { return body; }
-    std::span<const uint8_t> Bytes() const { return {reinterpret_cast<const uint8_t*>(body.data()), body.size()}; }
+    std::span<const uint8_t> Bytes() const {
+        return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+    }
 };
 
 struct HttpRequest {
@@ -33,7 +35,8 @@ struct HttpRequest {
 
     static HttpRequest Get(std::string url);
     // application/x-www-form-urlencoded, one field per pair, in order.
-    static HttpRequest PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields);
+    static HttpRequest PostForm(std::string url,
+                                const std::vector<std::pair<std::string, std::string>>& fields);
     // The body must be UTF-8; it is sent as application/json; charset=utf-8.
     static HttpRequest PutJson(std::string url, std::string json);
 };
@@ -70,7 +73,8 @@ public:
     bool await_ready() const noexcept { return wait_->done; }
     void await_suspend(Routine::Handle h) const {
         detail::HttpWait* w = wait_.get(); // lives in this awaiter, which lives as long as the wait
-        h.promise().wake = RoutineWake{RoutineWake::Kind::Until, RoutineFrameNow() + 1, 0, [w] { return w->done; }};
+        h.promise().wake =
+            RoutineWake{RoutineWake::Kind::Until, RoutineFrameNow() + 1, 0, [w] { return w->done; }};
     }
     HttpResponse await_resume() const { return std::move(wait_->response); }
 
@@ -94,8 +98,8 @@ public:
     HttpRequestId Get(std::string url, Object& owner, HttpCallback done) {
         return Send(HttpRequest::Get(std::move(url)), owner, std::move(done));
     }
-    HttpRequestId PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields, Object& owner,
-                           HttpCallback done) {
+    HttpRequestId PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields,
+                           Object& owner, HttpCallback done) {
         return Send(HttpRequest::PostForm(std::move(url), fields), owner, std::move(done));
     }
     HttpRequestId PutJson(std::string url, std::string json, Object& owner, HttpCallback done) {

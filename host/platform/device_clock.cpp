@@ -7,7 +7,9 @@
 namespace Host {
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -47,8 +49,9 @@ bool Digits(std::string_view text, size_t at, size_t count, int& out) {
 } // namespace
 
 bool LocalDateTime::IsValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+           second >= 0 && second < 60;
 }
 
 int64_t LocalDateTime::ToSeconds() const {
@@ -84,8 +87,9 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
     if (!Digits(text, 0, 4, t.year) || text[4] != '-' || !Digits(text, 5, 2, t.month) || text[7] != '-' ||
         !Digits(text, 8, 2, t.day))
         return std::nullopt;
-    if (text.size() == 19 && (text[10] != ' ' || !Digits(text, 11, 2, t.hour) || text[13] != ':' ||
-                              !Digits(text, 14, 2, t.minute) || text[16] != ':' || !Digits(text, 17, 2, t.second)))
+    if (text.size() == 19 &&
+        (text[10] != ' ' || !Digits(text, 11, 2, t.hour) || text[13] != ':' ||
+         !Digits(text, 14, 2, t.minute) || text[16] != ':' || !Digits(text, 17, 2, t.second)))
         return std::nullopt;
     if (!t.IsValid()) return std::nullopt;
     return t;
@@ -95,7 +99,8 @@ LocalDateTime DeviceClock::SystemNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour,        local.tm_min,     local.tm_sec};
     if (t.second > 59) t.second = 59; // a leap second reads as the last second of its minute
     return t;
 }

@@ -12,9 +12,11 @@ std::mt19937_64& Source() {
         std::seed_seq::result_type words[4] = {};
         try {
             std::random_device device;
-            for (auto& w : words) w = device();
+            for (auto& w : words)
+                w = device();
         } catch (...) {
-            auto now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+            auto now =
+                static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
             words[0] = static_cast<uint32_t>(now);
             words[1] = static_cast<uint32_t>(now >> 32);
         }
@@ -28,13 +30,14 @@ std::mt19937_64& Source() {
 
 std::string NewGuid() {
     uint64_t hi = Source()(), lo = Source()();
-    hi = (hi & ~0xF000ull) | 0x4000ull;                            // version 4
-    lo = (lo & ~0xC000000000000000ull) | 0x8000000000000000ull;   // RFC 4122 variant
+    hi = (hi & ~0xF000ull) | 0x4000ull;                         // version 4
+    lo = (lo & ~0xC000000000000000ull) | 0x8000000000000000ull; // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(36);
     auto put = [&](uint64_t v, int nibbles) {
-        for (int i = nibbles - 1; i >= 0; --i) out += kHex[(v >> (i * 4)) & 0xF];
+        for (int i = nibbles - 1; i >= 0; --i)
+            out += kHex[(v >> (i * 4)) & 0xF];
     };
     put(hi >> 32, 8);
     out += '-';

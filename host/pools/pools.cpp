@@ -13,26 +13,32 @@ void ResetHierarchy(GameObject& obj) {
     for (const auto& c : obj.Components())
         if (!c->IsDestroying())
             if (auto* r = dynamic_cast<SpawnResettable*>(c.get())) r->ResetForSpawn();
-    for (Transform* child : obj.Transform().Children()) ResetHierarchy(child->GameObject());
+    for (Transform* child : obj.Transform().Children())
+        ResetHierarchy(child->GameObject());
 }
 
-bool Usable(const Ref<GameObject>& r) { return r && !r->IsDestroying(); }
+bool Usable(const Ref<GameObject>& r) {
+    return r && !r->IsDestroying();
+}
 
 } // namespace
 
 Pool::Pool(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 bool Pool::CheckPose(Vector3 position, float rotation, std::string_view what) const {
-    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) && std::isfinite(rotation))
+    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+        std::isfinite(rotation))
         return true;
-    Log::Error("Pool '" + name_ + "': '" + std::string(what) + "' not spawned at a position or rotation that is not finite");
+    Log::Error("Pool '" + name_ + "': '" + std::string(what) +
+               "' not spawned at a position or rotation that is not finite");
     return false;
 }
 
 GameObject* Pool::Reuse(std::string_view templatePath, Vector3 position, float rotation) {
     // Members destroyed since the last spawn leave the pool here.
-    members_.erase(std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.object; }),
-                   members_.end());
+    members_.erase(
+        std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.object; }),
+        members_.end());
     for (Member& m : members_) {
         if (m.templatePath != templatePath || !Usable(m.object) || m.object->ActiveSelf()) continue;
         GameObject& o = *m.object;
@@ -84,16 +90,19 @@ Pool::Member* Pool::FindMember(const GameObject& obj) {
 }
 
 bool Pool::Owns(const GameObject& obj) const {
-    return std::any_of(members_.begin(), members_.end(), [&](const Member& m) { return m.object.Get() == &obj; });
+    return std::any_of(members_.begin(), members_.end(),
+                       [&](const Member& m) { return m.object.Get() == &obj; });
 }
 
 int Pool::Count() const {
-    return static_cast<int>(std::count_if(members_.begin(), members_.end(), [](const Member& m) { return Usable(m.object); }));
+    return static_cast<int>(
+        std::count_if(members_.begin(), members_.end(), [](const Member& m) { return Usable(m.object); }));
 }
 
 int Pool::ActiveCount() const {
-    return static_cast<int>(std::count_if(members_.begin(), members_.end(),
-                                          [](const Member& m) { return Usable(m.object) && m.object->ActiveSelf(); }));
+    return static_cast<int>(std::count_if(members_.begin(), members_.end(), [](const Member& m) {
+        return Usable(m.object) && m.object->ActiveSelf();
+    }));
 }
 
 void Pool::Despawn(GameObject& obj) {

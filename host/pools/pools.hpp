@@ -35,8 +35,7 @@ public:
     // By template: members are matched by the template's path.
     GameObject* Spawn(const Template& tpl, Vector3 position, float rotation = 0);
     // The first T on the spawned object (nullptr when it has none).
-    template <class T, class Source>
-    T* Spawn(const Source& source, Vector3 position, float rotation = 0) {
+    template <class T, class Source> T* Spawn(const Source& source, Vector3 position, float rotation = 0) {
         GameObject* o = Spawn(source, position, rotation);
         return o ? o->GetComponent<T>() : nullptr;
     }

@@ -10,13 +10,18 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxDepth = 64;
 
 bool ToJson(const DataValue& v, Json& out, std::string& error) {
-    if (v.IsNull()) out = nullptr;
-    else if (v.IsBool()) out = v.AsBool();
+    if (v.IsNull())
+        out = nullptr;
+    else if (v.IsBool())
+        out = v.AsBool();
     else if (v.IsNumber()) {
         double d = v.AsNumber();
-        if (d == std::floor(d) && std::fabs(d) < 9.0e15) out = static_cast<int64_t>(d);
-        else out = d;
-    } else if (v.IsString()) out = v.AsString();
+        if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+            out = static_cast<int64_t>(d);
+        else
+            out = d;
+    } else if (v.IsString())
+        out = v.AsString();
     else if (v.IsArray()) {
         out = Json::array();
         for (const auto& e : v.AsArray()) {
@@ -44,12 +49,24 @@ bool FromJson(const Json& j, int depth, DataValue& out, std::string& error) {
         return false;
     }
     switch (j.type()) {
-    case Json::value_t::null: out = DataValue(); return true;
-    case Json::value_t::boolean: out = DataValue(j.get<bool>()); return true;
-    case Json::value_t::number_integer: out = DataValue(static_cast<double>(j.get<int64_t>())); return true;
-    case Json::value_t::number_unsigned: out = DataValue(static_cast<double>(j.get<uint64_t>())); return true;
-    case Json::value_t::number_float: out = DataValue(j.get<double>()); return true;
-    case Json::value_t::string: out = DataValue(j.get<std::string>()); return true;
+    case Json::value_t::null:
+        out = DataValue();
+        return true;
+    case Json::value_t::boolean:
+        out = DataValue(j.get<bool>());
+        return true;
+    case Json::value_t::number_integer:
+        out = DataValue(static_cast<double>(j.get<int64_t>()));
+        return true;
+    case Json::value_t::number_unsigned:
+        out = DataValue(static_cast<double>(j.get<uint64_t>()));
+        return true;
+    case Json::value_t::number_float:
+        out = DataValue(j.get<double>());
+        return true;
+    case Json::value_t::string:
+        out = DataValue(j.get<std::string>());
+        return true;
     case Json::value_t::array: {
         DataValue::Array a;
         a.reserve(j.size());
@@ -70,7 +87,9 @@ bool FromJson(const Json& j, int depth, DataValue& out, std::string& error) {
         out = DataValue(std::move(m));
         return true;
     }
-    default: error = "the JSON text holds a value of an unknown kind"; return false;
+    default:
+        error = "the JSON text holds a value of an unknown kind";
+        return false;
     }
 }
 

@@ -13,16 +13,14 @@ namespace Host {
 
 class JsonRecords {
 public:
-    template <class T>
-    static RecordResult<std::string> Write(const T& value, bool pretty = false) {
+    template <class T> static RecordResult<std::string> Write(const T& value, bool pretty = false) {
         records::Context c(records::Format::Json, records::ItemName<T>());
         DataValue tree = records::Write<T>(value, c);
         if (c.Failed()) return RecordResult<std::string>::Failure(c.Error());
         return WriteTree(tree, pretty);
     }
 
-    template <class T>
-    static RecordResult<T> Read(std::string_view text) {
+    template <class T> static RecordResult<T> Read(std::string_view text) {
         DataValue tree;
         std::string error;
         if (!ParseTree(text, tree, error)) return RecordResult<T>::Failure(std::move(error));

@@ -74,7 +74,9 @@ std::string Describe(const DataValue& d) {
     return "a reference";
 }
 
-bool IsBlank(const DataValue& d) { return d.IsString() && Trim(d.AsString()).empty(); }
+bool IsBlank(const DataValue& d) {
+    return d.IsString() && Trim(d.AsString()).empty();
+}
 
 std::string ArrayName(std::string_view itemName) {
     std::string out = "ArrayOf";
@@ -108,8 +110,7 @@ DataValue WriteInt(long long v, Context& c) {
 }
 
 namespace {
-template <class F>
-std::string Shortest(F v) {
+template <class F> std::string Shortest(F v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -138,8 +139,12 @@ DataValue WriteReal(double v, std::string shortest, Context& c) {
 }
 } // namespace
 
-DataValue WriteFloat(float v, Context& c) { return WriteReal(v, std::isfinite(v) ? Shortest(v) : std::string(), c); }
-DataValue WriteDouble(double v, Context& c) { return WriteReal(v, std::isfinite(v) ? Shortest(v) : std::string(), c); }
+DataValue WriteFloat(float v, Context& c) {
+    return WriteReal(v, std::isfinite(v) ? Shortest(v) : std::string(), c);
+}
+DataValue WriteDouble(double v, Context& c) {
+    return WriteReal(v, std::isfinite(v) ? Shortest(v) : std::string(), c);
+}
 
 DataValue WriteString(const std::string& v, Context& c) {
     if (!IsValidUtf8(v)) {
@@ -163,9 +168,12 @@ bool ReadBool(const DataValue& d, bool& out, Context& c) {
     }
     if (!d.IsString()) return c.Fail("expected true or false, found " + Describe(d));
     std::string_view t = Trim(d.AsString());
-    if (t == "true" || t == "1") out = true;
-    else if (t == "false" || t == "0") out = false;
-    else return c.Fail(Quote(d.AsString()) + " is not true or false");
+    if (t == "true" || t == "1")
+        out = true;
+    else if (t == "false" || t == "0")
+        out = false;
+    else
+        return c.Fail(Quote(d.AsString()) + " is not true or false");
     return true;
 }
 
@@ -200,9 +208,12 @@ bool ReadDouble(const DataValue& d, double& out, Context& c) {
     }
     if (!d.IsString()) return c.Fail("expected a number, found " + Describe(d));
     std::string_view t = Trim(d.AsString());
-    if (t == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-    else if (t == "INF") out = std::numeric_limits<double>::infinity();
-    else if (t == "-INF") out = -std::numeric_limits<double>::infinity();
+    if (t == "NaN")
+        out = std::numeric_limits<double>::quiet_NaN();
+    else if (t == "INF")
+        out = std::numeric_limits<double>::infinity();
+    else if (t == "-INF")
+        out = -std::numeric_limits<double>::infinity();
     else {
         if (!t.empty() && t.front() == '+') t.remove_prefix(1);
         double v = 0;

@@ -29,8 +29,7 @@
 namespace Host {
 
 // What a read or write gives back: the value, or a text saying what was wrong and where.
-template <class T>
-struct RecordResult {
+template <class T> struct RecordResult {
     std::optional<T> value;
     std::string error;
 
@@ -42,26 +41,22 @@ struct RecordResult {
     }
 };
 
-template <class E>
-struct EnumName {
+template <class E> struct EnumName {
     E value;
     const char* name;
 };
 
-template <class E>
-struct EnumNames {
+template <class E> struct EnumNames {
     const char* typeName;
     std::span<const EnumName<E>> names;
 };
 
-template <class Owner, class M>
-struct RecordField {
+template <class Owner, class M> struct RecordField {
     const char* name;
     M Owner::*member;
 };
 
-template <class... F>
-struct RecordFields {
+template <class... F> struct RecordFields {
     const char* typeName;
     std::tuple<F...> fields;
 };
@@ -71,8 +66,7 @@ constexpr RecordField<Owner, M> MakeRecordField(const char* name, M Owner::*memb
     return {name, member};
 }
 
-template <class... F>
-constexpr RecordFields<F...> MakeRecordFields(const char* typeName, F... fields) {
+template <class... F> constexpr RecordFields<F...> MakeRecordFields(const char* typeName, F... fields) {
     return {typeName, std::tuple<F...>(fields...)};
 }
 
@@ -121,65 +115,68 @@ std::string ArrayName(std::string_view itemName);
 std::string KeyedListName(std::string_view itemName);
 std::string_view LastSegment(std::string_view qualified);
 
-template <class T>
-inline constexpr bool kAlwaysFalse = false;
+template <class T> inline constexpr bool kAlwaysFalse = false;
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-struct IsStdArray : std::false_type {};
-template <class T, size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T> struct IsStdArray : std::false_type {};
+template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
 
-template <class T>
-struct IsKeyed : std::false_type {};
-template <class V, class C, class A>
-struct IsKeyed<std::map<std::string, V, C, A>> : std::true_type {
+template <class T> struct IsKeyed : std::false_type {};
+template <class V, class C, class A> struct IsKeyed<std::map<std::string, V, C, A>> : std::true_type {
     using Value = V;
 };
-template <class V, class A>
-struct IsKeyed<std::vector<std::pair<std::string, V>, A>> : std::true_type {
+template <class V, class A> struct IsKeyed<std::vector<std::pair<std::string, V>, A>> : std::true_type {
     using Value = V;
 };
 
 template <class T>
-concept Record = requires(const T* p) { HostRecordFields(p); };
+concept Record = requires(const T* p) {
+    HostRecordFields(p);
+};
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires(const T* p) { HostEnumNames(p); };
+concept NamedEnum = std::is_enum_v<T> && requires(const T* p) {
+    HostEnumNames(p);
+};
 
-template <class T>
-std::string ItemName() {
-    if constexpr (std::is_same_v<T, bool>) return "boolean";
-    else if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (NamedEnum<T>) return std::string(LastSegment(HostEnumNames(static_cast<const T*>(nullptr)).typeName));
-    else if constexpr (std::is_enum_v<T>) return "int";
-    else if constexpr (IsOptional<T>::value) return ItemName<typename T::value_type>();
-    else if constexpr (IsKeyed<T>::value) return KeyedListName(ItemName<typename IsKeyed<T>::Value>());
-    else if constexpr (IsVector<T>::value || IsStdArray<T>::value) return ArrayName(ItemName<typename T::value_type>());
-    else if constexpr (Record<T>) return std::string(LastSegment(HostRecordFields(static_cast<const T*>(nullptr)).typeName));
-    else static_assert(kAlwaysFalse<T>, "not a record field type: use bool, int, float, double, std::string, an enum, "
-                                        "std::optional, std::vector, std::array, a keyed list or a HOST_RECORD type");
+template <class T> std::string ItemName() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "boolean";
+    else if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (NamedEnum<T>)
+        return std::string(LastSegment(HostEnumNames(static_cast<const T*>(nullptr)).typeName));
+    else if constexpr (std::is_enum_v<T>)
+        return "int";
+    else if constexpr (IsOptional<T>::value)
+        return ItemName<typename T::value_type>();
+    else if constexpr (IsKeyed<T>::value)
+        return KeyedListName(ItemName<typename IsKeyed<T>::Value>());
+    else if constexpr (IsVector<T>::value || IsStdArray<T>::value)
+        return ArrayName(ItemName<typename T::value_type>());
+    else if constexpr (Record<T>)
+        return std::string(LastSegment(HostRecordFields(static_cast<const T*>(nullptr)).typeName));
+    else
+        static_assert(kAlwaysFalse<T>,
+                      "not a record field type: use bool, int, float, double, std::string, an enum, "
+                      "std::optional, std::vector, std::array, a keyed list or a HOST_RECORD type");
 }
 
-template <class T>
-DataValue Write(const T& v, Context& c);
-template <class T>
-bool Read(const DataValue& d, T& out, Context& c);
+template <class T> DataValue Write(const T& v, Context& c);
+template <class T> bool Read(const DataValue& d, T& out, Context& c);
 
-template <class List>
-DataValue WriteList(const List& list, Context& c) {
+template <class List> DataValue WriteList(const List& list, Context& c) {
     using Item = typename List::value_type;
     if (c.Which() == Format::Json) {
         DataValue::Array a;
@@ -206,8 +203,7 @@ DataValue WriteList(const List& list, Context& c) {
 
 // Calls `each(index, itemValue)` for the items of a list; false (with the error) when the
 // value is not a list of the expected items.
-template <class Item, class F>
-bool ForEachItem(const DataValue& d, Context& c, F&& each) {
+template <class Item, class F> bool ForEachItem(const DataValue& d, Context& c, F&& each) {
     if (c.Which() == Format::Json) {
         if (!d.IsArray()) return c.Fail("expected a list, found " + Describe(d));
         const auto& a = d.AsArray();
@@ -236,8 +232,7 @@ inline size_t ItemCount(const DataValue& d, Format f) {
     return d.IsObject() ? d.AsObject().size() : 0;
 }
 
-template <class Keyed>
-DataValue WriteKeyed(const Keyed& keyed, Context& c) {
+template <class Keyed> DataValue WriteKeyed(const Keyed& keyed, Context& c) {
     using V = typename IsKeyed<Keyed>::Value;
     DataValue::Members m;
     m.reserve(keyed.size());
@@ -256,8 +251,7 @@ DataValue WriteKeyed(const Keyed& keyed, Context& c) {
     return DataValue(std::move(m));
 }
 
-template <class Keyed>
-bool ReadKeyed(const DataValue& d, Keyed& out, Context& c) {
+template <class Keyed> bool ReadKeyed(const DataValue& d, Keyed& out, Context& c) {
     using V = typename IsKeyed<Keyed>::Value;
     out.clear();
     if (c.Which() == Format::Xml && IsBlank(d)) return true;
@@ -265,7 +259,8 @@ bool ReadKeyed(const DataValue& d, Keyed& out, Context& c) {
     auto add = [&](const std::string& key, const DataValue& value) {
         bool present = false;
         if constexpr (IsVector<Keyed>::value) {
-            for (const auto& e : out) present = present || e.first == key;
+            for (const auto& e : out)
+                present = present || e.first == key;
         } else {
             present = out.count(key) != 0;
         }
@@ -281,8 +276,10 @@ bool ReadKeyed(const DataValue& d, Keyed& out, Context& c) {
             return false;
         }
         c.Pop();
-        if constexpr (IsVector<Keyed>::value) out.emplace_back(key, std::move(v));
-        else out.emplace(key, std::move(v));
+        if constexpr (IsVector<Keyed>::value)
+            out.emplace_back(key, std::move(v));
+        else
+            out.emplace(key, std::move(v));
         return true;
     };
     const auto& m = d.AsObject();
@@ -310,22 +307,30 @@ bool ReadKeyed(const DataValue& d, Keyed& out, Context& c) {
     return true;
 }
 
-template <class T>
-DataValue Write(const T& v, Context& c) {
-    if constexpr (std::is_same_v<T, bool>) return WriteBool(v, c);
-    else if constexpr (std::is_same_v<T, int>) return WriteInt(v, c);
-    else if constexpr (std::is_same_v<T, float>) return WriteFloat(v, c);
-    else if constexpr (std::is_same_v<T, double>) return WriteDouble(v, c);
-    else if constexpr (std::is_same_v<T, std::string>) return WriteString(v, c);
+template <class T> DataValue Write(const T& v, Context& c) {
+    if constexpr (std::is_same_v<T, bool>)
+        return WriteBool(v, c);
+    else if constexpr (std::is_same_v<T, int>)
+        return WriteInt(v, c);
+    else if constexpr (std::is_same_v<T, float>)
+        return WriteFloat(v, c);
+    else if constexpr (std::is_same_v<T, double>)
+        return WriteDouble(v, c);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return WriteString(v, c);
     else if constexpr (NamedEnum<T>) {
         for (const auto& e : HostEnumNames(static_cast<const T*>(nullptr)).names)
             if (e.value == v) return WriteString(e.name, c);
         c.Fail("the value " + std::to_string(static_cast<long long>(v)) + " has no name in " + ItemName<T>());
         return {};
-    } else if constexpr (std::is_enum_v<T>) return WriteInt(static_cast<long long>(v), c);
-    else if constexpr (IsOptional<T>::value) return v ? Write<typename T::value_type>(*v, c) : DataValue();
-    else if constexpr (IsKeyed<T>::value) return WriteKeyed(v, c);
-    else if constexpr (IsVector<T>::value || IsStdArray<T>::value) return WriteList(v, c);
+    } else if constexpr (std::is_enum_v<T>)
+        return WriteInt(static_cast<long long>(v), c);
+    else if constexpr (IsOptional<T>::value)
+        return v ? Write<typename T::value_type>(*v, c) : DataValue();
+    else if constexpr (IsKeyed<T>::value)
+        return WriteKeyed(v, c);
+    else if constexpr (IsVector<T>::value || IsStdArray<T>::value)
+        return WriteList(v, c);
     else if constexpr (Record<T>) {
         const auto info = HostRecordFields(static_cast<const T*>(nullptr));
         DataValue::Members m;
@@ -341,10 +346,10 @@ DataValue Write(const T& v, Context& c) {
     }
 }
 
-template <class T>
-bool Read(const DataValue& d, T& out, Context& c) {
+template <class T> bool Read(const DataValue& d, T& out, Context& c) {
     if (d.IsNull() && !IsOptional<T>::value) return c.Fail("is none, which this field cannot hold");
-    if constexpr (std::is_same_v<T, bool>) return ReadBool(d, out, c);
+    if constexpr (std::is_same_v<T, bool>)
+        return ReadBool(d, out, c);
     else if constexpr (std::is_same_v<T, int>) {
         long long v = 0;
         if (!ReadInt(d, -2147483648LL, 2147483647LL, v, c)) return false;
@@ -355,8 +360,10 @@ bool Read(const DataValue& d, T& out, Context& c) {
         if (!ReadDouble(d, v, c)) return false;
         out = static_cast<float>(v);
         return true;
-    } else if constexpr (std::is_same_v<T, double>) return ReadDouble(d, out, c);
-    else if constexpr (std::is_same_v<T, std::string>) return ReadString(d, out, c);
+    } else if constexpr (std::is_same_v<T, double>)
+        return ReadDouble(d, out, c);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ReadString(d, out, c);
     else if constexpr (NamedEnum<T>) {
         // By name; a number is taken too, so a value that lost its name still reads.
         const bool number = c.Which() == Format::Json ? d.IsNumber() : false;
@@ -389,7 +396,8 @@ bool Read(const DataValue& d, T& out, Context& c) {
         if (!Read(d, v, c)) return false;
         out = std::move(v);
         return true;
-    } else if constexpr (IsKeyed<T>::value) return ReadKeyed(d, out, c);
+    } else if constexpr (IsKeyed<T>::value)
+        return ReadKeyed(d, out, c);
     else if constexpr (IsVector<T>::value) {
         using Item = typename T::value_type;
         out.clear();
@@ -408,7 +416,8 @@ bool Read(const DataValue& d, T& out, Context& c) {
         const bool list = c.Which() == Format::Json ? d.IsArray() : (d.IsObject() || IsBlank(d));
         if (!list) return c.Fail("expected a list, found " + Describe(d));
         if (ItemCount(d, c.Which()) != n)
-            return c.Fail("expected " + std::to_string(n) + " items, found " + std::to_string(ItemCount(d, c.Which())));
+            return c.Fail("expected " + std::to_string(n) + " items, found " +
+                          std::to_string(ItemCount(d, c.Which())));
         return ForEachItem<Item>(d, c, [&](size_t i, const DataValue& item) {
             c.PushIndex(i);
             bool ok = Read(item, out[i], c);
@@ -445,34 +454,41 @@ bool Read(const DataValue& d, T& out, Context& c) {
 
 // ---- Declaring records and enum names (use inside the type's own namespace)
 
+// clang-format off
 #define HOST_RECORD_PARENS ()
+// Enough rescans for a list of about 340 names.
 #define HOST_RECORD_EXPAND(...) HOST_RECORD_EXPAND4(HOST_RECORD_EXPAND4(HOST_RECORD_EXPAND4(HOST_RECORD_EXPAND4(__VA_ARGS__))))
 #define HOST_RECORD_EXPAND4(...) HOST_RECORD_EXPAND3(HOST_RECORD_EXPAND3(HOST_RECORD_EXPAND3(HOST_RECORD_EXPAND3(__VA_ARGS__))))
 #define HOST_RECORD_EXPAND3(...) HOST_RECORD_EXPAND2(HOST_RECORD_EXPAND2(HOST_RECORD_EXPAND2(HOST_RECORD_EXPAND2(__VA_ARGS__))))
-#define HOST_RECORD_EXPAND2(...) __VA_ARGS__
-#define HOST_RECORD_FOR_EACH(macro, ...) __VA_OPT__(HOST_RECORD_EXPAND(HOST_RECORD_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define HOST_RECORD_FOR_EACH_STEP(macro, first, ...) \
+#define HOST_RECORD_EXPAND2(...) HOST_RECORD_EXPAND1(HOST_RECORD_EXPAND1(HOST_RECORD_EXPAND1(HOST_RECORD_EXPAND1(__VA_ARGS__))))
+#define HOST_RECORD_EXPAND1(...) __VA_ARGS__
+#define HOST_RECORD_FOR_EACH(macro, ...)                                                                     \
+    __VA_OPT__(HOST_RECORD_EXPAND(HOST_RECORD_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define HOST_RECORD_FOR_EACH_STEP(macro, first, ...)                                                         \
     macro(first) __VA_OPT__(, HOST_RECORD_FOR_EACH_AGAIN HOST_RECORD_PARENS(macro, __VA_ARGS__))
 #define HOST_RECORD_FOR_EACH_AGAIN() HOST_RECORD_FOR_EACH_STEP
 
 #define HOST_RECORD_MEMBER(field) ::Host::MakeRecordField(#field, &Self::field)
 #define HOST_RECORD_ENUMERATOR(value) ::Host::EnumName<Self>{Self::value, #value}
+// clang-format on
 
 // Lists the fields of a record, in the order they are written:
 //   HOST_RECORD(AudioManagerData, sfxVolume, musicVolume, muted);
-#define HOST_RECORD(Type, ...)                                                                             \
-    inline auto HostRecordFields(const Type*) {                                                            \
-        using Self = Type;                                                                                 \
-        static_cast<void>(sizeof(Self));                                                                   \
-        return ::Host::MakeRecordFields(#Type __VA_OPT__(, HOST_RECORD_FOR_EACH(HOST_RECORD_MEMBER, __VA_ARGS__))); \
+#define HOST_RECORD(Type, ...)                                                                               \
+    inline auto HostRecordFields(const Type*) {                                                              \
+        using Self = Type;                                                                                   \
+        static_cast<void>(sizeof(Self));                                                                     \
+        return ::Host::MakeRecordFields(                                                                     \
+            #Type __VA_OPT__(, HOST_RECORD_FOR_EACH(HOST_RECORD_MEMBER, __VA_ARGS__)));                      \
     }
 
 // Lists the names of an enum's values, so records write them by name:
 //   HOST_RECORD_ENUM(KeyType, UP, DOWN, LEFT, RIGHT);
-// (An enum with more values than this macro takes can define HostEnumNames by hand.)
-#define HOST_RECORD_ENUM(Type, ...)                                                                        \
-    inline ::Host::EnumNames<Type> HostEnumNames(const Type*) {                                            \
-        using Self = Type;                                                                                 \
-        static constexpr ::Host::EnumName<Type> names[] = {HOST_RECORD_FOR_EACH(HOST_RECORD_ENUMERATOR, __VA_ARGS__)}; \
-        return {#Type, names};                                                                             \
+// (An enum with more values than the macro takes, about 340, can define HostEnumNames by hand.)
+#define HOST_RECORD_ENUM(Type, ...)                                                                          \
+    inline ::Host::EnumNames<Type> HostEnumNames(const Type*) {                                              \
+        using Self = Type;                                                                                   \
+        static constexpr ::Host::EnumName<Type> names[] = {                                                  \
+            HOST_RECORD_FOR_EACH(HOST_RECORD_ENUMERATOR, __VA_ARGS__)};                                      \
+        return {#Type, names};                                                                               \
     }

@@ -16,8 +16,10 @@ bool Fill(pugi::xml_node node, const DataValue& v) {
     }
     if (v.IsString()) {
         const std::string& s = v.AsString();
-        if (!s.empty()) node.text().set(s.c_str(), s.size());
-        else node.append_child(pugi::node_pcdata); // <x></x>: an empty text, unlike an empty list
+        if (!s.empty())
+            node.text().set(s.c_str(), s.size());
+        else
+            node.append_child(pugi::node_pcdata); // <x></x>: an empty text, unlike an empty list
         return true;
     }
     if (v.IsObject()) {
@@ -96,22 +98,27 @@ RecordResult<std::string> XmlRecords::WriteTree(const std::string& root, const D
     std::string escaped;
     escaped.reserve(text.size());
     for (char ch : text) {
-        if (ch == '\r') escaped += "&#13;";
-        else escaped += ch;
+        if (ch == '\r')
+            escaped += "&#13;";
+        else
+            escaped += ch;
     }
     RecordResult<std::string> result;
     result.value = std::move(escaped);
     return result;
 }
 
-bool XmlRecords::ParseTree(std::string_view text, std::string_view expectedRoot, DataValue& content, std::string& error) {
+bool XmlRecords::ParseTree(std::string_view text, std::string_view expectedRoot, DataValue& content,
+                           std::string& error) {
     pugi::xml_document doc;
     // Whitespace-only texts are values ("  " is a text of two spaces), line ends are kept as
     // written, and the document type is parsed only so that it can be refused.
-    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype) & ~pugi::parse_eol;
+    const unsigned options =
+        (pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype) & ~pugi::parse_eol;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!parsed) {
-        error = "not a valid XML record: " + std::string(parsed.description()) + " at " + Position(text, parsed.offset);
+        error = "not a valid XML record: " + std::string(parsed.description()) + " at " +
+                Position(text, parsed.offset);
         return false;
     }
     pugi::xml_node root;

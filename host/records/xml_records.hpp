@@ -30,8 +30,7 @@ namespace Host {
 
 class XmlRecords {
 public:
-    template <class T>
-    static RecordResult<std::string> Write(const T& value) {
+    template <class T> static RecordResult<std::string> Write(const T& value) {
         const std::string root = records::ItemName<T>();
         records::Context c(records::Format::Xml, root);
         DataValue content = records::Write<T>(value, c);
@@ -39,8 +38,7 @@ public:
         return WriteTree(root, content);
     }
 
-    template <class T>
-    static RecordResult<T> Read(std::string_view text) {
+    template <class T> static RecordResult<T> Read(std::string_view text) {
         const std::string root = records::ItemName<T>();
         std::string error;
         DataValue content;
@@ -57,7 +55,8 @@ public:
     // are members (in document order), an element marked nil is null, any other element is
     // its text.
     static RecordResult<std::string> WriteTree(const std::string& root, const DataValue& content);
-    static bool ParseTree(std::string_view text, std::string_view expectedRoot, DataValue& content, std::string& error);
+    static bool ParseTree(std::string_view text, std::string_view expectedRoot, DataValue& content,
+                          std::string& error);
 };
 
 } // namespace Host

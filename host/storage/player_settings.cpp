@@ -58,7 +58,8 @@ struct PlayerSettings::Db {
     sqlite3_stmt* rollback = nullptr;
 
     ~Db() {
-        for (sqlite3_stmt* s : {selectAll, upsert, remove, removeAll, begin, commit, rollback}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {selectAll, upsert, remove, removeAll, begin, commit, rollback})
+            sqlite3_finalize(s);
         if (db) sqlite3_close_v2(db);
     }
 
@@ -84,7 +85,8 @@ struct PlayerSettings::Db {
             std::string got = t ? reinterpret_cast<const char*>(t) : "";
             if (got != expect) {
                 // The first finding is enough for the log.
-                if (got.rfind("***", 0) == 0 && got.find('\n') != std::string::npos) got.erase(0, got.find('\n') + 1);
+                if (got.rfind("***", 0) == 0 && got.find('\n') != std::string::npos)
+                    got.erase(0, got.find('\n') + 1);
                 got = got.substr(0, got.find('\n'));
                 result = {SQLITE_CORRUPT, "the store failed its integrity check: " + got};
             }
@@ -102,7 +104,6 @@ struct PlayerSettings::Db {
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? Failure{} : Fail(rc, what);
     }
 
-
     static Failure Open(const std::string& path, std::unique_ptr<Db>& out);
 };
 
@@ -112,15 +113,20 @@ std::string PlayerSettings::FileFor(const EngineConfig& config) {
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) base = xdg;
-    else if (home && *home) base = fs::path(home) / ".local" / "share";
-    else return kMemory;
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return kMemory;
     return (base / kGameFolder / kFileName).string();
 }
 
 PlayerSettings::PlayerSettings(Engine& engine) : PlayerSettings(FileFor(engine.Config())) {}
 
-PlayerSettings::PlayerSettings(std::string file) : file_(std::move(file)) { Open(); }
+PlayerSettings::PlayerSettings(std::string file) : file_(std::move(file)) {
+    Open();
+}
 
 PlayerSettings::~PlayerSettings() {
     if (HasPendingChanges()) Commit();
@@ -134,13 +140,16 @@ void PlayerSettings::EndFrame() {
     if (HasPendingChanges()) Commit();
 }
 
-bool PlayerSettings::Save() { return !HasPendingChanges() || Commit(); }
+bool PlayerSettings::Save() {
+    return !HasPendingChanges() || Commit();
+}
 
 // ---------------------------------------------------------------- opening
 
 PlayerSettings::Db::Failure PlayerSettings::Db::Open(const std::string& path, std::unique_ptr<Db>& out) {
     auto d = std::make_unique<Db>();
-    int rc = sqlite3_open_v2(path.c_str(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &d->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return d->Fail(rc, "opening the file");
     sqlite3_extended_result_codes(d->db, 1);
     sqlite3_busy_timeout(d->db, 200);
@@ -149,10 +158,12 @@ PlayerSettings::Db::Failure PlayerSettings::Db::Open(const std::string& path, st
     if (Failure f = d->Run("PRAGMA journal_mode=WAL")) return f;
     if (Failure f = d->Run("PRAGMA synchronous=NORMAL")) return f;
     if (Failure f = d->Run("PRAGMA quick_check", "ok")) return f;
-    if (Failure f = d->Run("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+    if (Failure f = d->Run(
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
         return f;
     if (Failure f = d->Prepare("SELECT key, value FROM settings", &d->selectAll)) return f;
-    if (Failure f = d->Prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &d->upsert)) return f;
+    if (Failure f = d->Prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &d->upsert))
+        return f;
     if (Failure f = d->Prepare("DELETE FROM settings WHERE key = ?1", &d->remove)) return f;
     if (Failure f = d->Prepare("DELETE FROM settings", &d->removeAll)) return f;
     if (Failure f = d->Prepare("BEGIN IMMEDIATE", &d->begin)) return f;
@@ -210,13 +221,17 @@ void PlayerSettings::Open() {
                     e.value = static_cast<int>(v);
                     break;
                 }
-                case SQLITE_FLOAT: e.value = static_cast<float>(sqlite3_column_double(d->selectAll, 1)); break;
+                case SQLITE_FLOAT:
+                    e.value = static_cast<float>(sqlite3_column_double(d->selectAll, 1));
+                    break;
                 case SQLITE_TEXT: {
                     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(d->selectAll, 1));
-                    e.value = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(d->selectAll, 1)));
+                    e.value =
+                        std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(d->selectAll, 1)));
                     break;
                 }
-                default: continue; // not a value this store writes
+                default:
+                    continue; // not a value this store writes
                 }
                 loaded.emplace(std::move(key), std::move(e));
             }
@@ -247,8 +262,8 @@ void PlayerSettings::Open() {
                        ") and cannot be moved aside; settings are kept in memory only and will not be saved");
             return;
         }
-        Log::Error("Stored settings at '" + file_ + "' are damaged (" + f.message + "); moved aside to '" + aside +
-                   "' and started an empty store");
+        Log::Error("Stored settings at '" + file_ + "' are damaged (" + f.message + "); moved aside to '" +
+                   aside + "' and started an empty store");
     }
 }
 
@@ -277,7 +292,9 @@ std::string PlayerSettings::GetString(std::string_view key, const std::string& d
     return v ? *v : defaultValue;
 }
 
-bool PlayerSettings::HasKey(std::string_view key) const { return Live(key) != nullptr; }
+bool PlayerSettings::HasKey(std::string_view key) const {
+    return Live(key) != nullptr;
+}
 
 PlayerSettings::Entry& PlayerSettings::Touch(std::string_view key) {
     auto it = values_.find(key);
@@ -288,9 +305,15 @@ PlayerSettings::Entry& PlayerSettings::Touch(std::string_view key) {
     return it->second;
 }
 
-void PlayerSettings::SetInt(std::string_view key, int value) { Touch(key).value = value; }
-void PlayerSettings::SetFloat(std::string_view key, float value) { Touch(key).value = value; }
-void PlayerSettings::SetString(std::string_view key, std::string value) { Touch(key).value = std::move(value); }
+void PlayerSettings::SetInt(std::string_view key, int value) {
+    Touch(key).value = value;
+}
+void PlayerSettings::SetFloat(std::string_view key, float value) {
+    Touch(key).value = value;
+}
+void PlayerSettings::SetString(std::string_view key, std::string value) {
+    Touch(key).value = std::move(value);
+}
 
 void PlayerSettings::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -333,8 +356,10 @@ bool PlayerSettings::Commit() {
             continue;
         }
         sqlite3_bind_text(d.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&e.value)) sqlite3_bind_int(d.upsert, 2, *i);
-        else if (const float* x = std::get_if<float>(&e.value)) sqlite3_bind_double(d.upsert, 2, *x);
+        if (const int* i = std::get_if<int>(&e.value))
+            sqlite3_bind_int(d.upsert, 2, *i);
+        else if (const float* x = std::get_if<float>(&e.value))
+            sqlite3_bind_double(d.upsert, 2, *x);
         else {
             const std::string& s = std::get<std::string>(e.value);
             sqlite3_bind_text(d.upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -345,7 +370,8 @@ bool PlayerSettings::Commit() {
     if (f) {
         if (!sqlite3_get_autocommit(d.db)) d.Step(d.rollback, "rolling back");
         if (!commitFailing_)
-            Log::Error("Stored settings could not be saved to '" + path_ + "' (" + f.message + "); will try again");
+            Log::Error("Stored settings could not be saved to '" + path_ + "' (" + f.message +
+                       "); will try again");
         commitFailing_ = true;
         return false;
     }

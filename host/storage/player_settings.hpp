@@ -70,8 +70,8 @@ private:
     Entry& Touch(std::string_view key);
     const Entry* Live(std::string_view key) const;
 
-    std::string file_;  // the file asked for
-    std::string path_;  // the file in use, or ":memory:"
+    std::string file_; // the file asked for
+    std::string path_; // the file in use, or ":memory:"
     std::unique_ptr<Db> db_;
     std::map<std::string, Entry, std::less<>> values_;
     bool clearAll_ = false;

@@ -5,20 +5,23 @@
 #include <optional>
 #include <thread>
 
+#include "host/net/test_http_server.hpp"
 #include "host/registry.hpp"
 #include "host/test_scene.hpp"
-#include "host/net/test_http_server.hpp"
 
 namespace {
 
 TestNet::Reply Route(const TestNet::Request& r) {
     TestNet::Reply reply;
-    if (r.path == "/ok") reply.body = "hello";
-    else if (r.path == "/bytes") reply.body = std::string("\x00\xFF\x10", 3);
+    if (r.path == "/ok")
+        reply.body = "hello";
+    else if (r.path == "/bytes")
+        reply.body = std::string("\x00\xFF\x10", 3);
     else if (r.path == "/missing") {
         reply.status = 404;
         reply.body = "no such page";
-    } else if (r.path == "/big") reply.body = std::string(1500, 'x');
+    } else if (r.path == "/big")
+        reply.body = std::string(1500, 'x');
     else if (r.path == "/big-stream") {
         reply.body = std::string(1500, 'y');
         reply.withLength = false;
@@ -28,18 +31,23 @@ TestNet::Reply Route(const TestNet::Request& r) {
     } else if (r.path == "/to-ok") {
         reply.status = 301;
         reply.headers = {"Location: /ok"};
-    } else if (r.path == "/hang") reply.hang = true;
+    } else if (r.path == "/hang")
+        reply.hang = true;
     else if (r.path == "/slow") {
         reply.delayMs = 150;
         reply.body = "late";
-    } else if (r.path == "/echo") reply.body = r.method + "|" + r.contentType + "|" + r.body;
-    else reply.status = 500;
+    } else if (r.path == "/echo")
+        reply.body = r.method + "|" + r.contentType + "|" + r.body;
+    else
+        reply.status = 500;
     return reply;
 }
 
 class Http : public testing::Test {
 protected:
-    Http() : server_(Route), scene_(Config()), http_(scene_.GetEngine().Service<Host::HttpClient>()), owner_(scene_.Create("Net")) {
+    Http()
+        : server_(Route), scene_(Config()), http_(scene_.GetEngine().Service<Host::HttpClient>()),
+          owner_(scene_.Create("Net")) {
         Host::HttpLimits limits;
         limits.maxResponseBytes = 1000;
         http_.Limits(limits);
@@ -51,8 +59,7 @@ protected:
     }
 
     // Runs frames until `done` holds (at most a few seconds, then the test fails).
-    template <class Done>
-    bool RunUntil(Done done) {
+    template <class Done> bool RunUntil(Done done) {
         for (int i = 0; i < 500; ++i) {
             scene_.Step();
             if (done()) return true;
@@ -110,7 +117,9 @@ struct Failure {
     const char* error;
 };
 
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class HttpFailures : public Http, public testing::WithParamInterface<Failure> {};
 
@@ -121,13 +130,15 @@ TEST_P(HttpFailures, AreReportedWithTheirStatus) {
     EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HttpFailures,
-                         testing::Values(Failure{"NotFound", "/missing", 404, "HTTP 404"},
-                                         Failure{"ServerError", "/unknown", 500, "HTTP 500"},
-                                         Failure{"OversizedBody", "/big", 200, "the response is larger than 1000 bytes"},
-                                         Failure{"OversizedStream", "/big-stream", 200, "the response is larger than 1000 bytes"},
-                                         Failure{"RedirectToFile", "/to-file", 302, "refused redirect: only http and https are allowed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpFailures,
+    testing::Values(Failure{"NotFound", "/missing", 404, "HTTP 404"},
+                    Failure{"ServerError", "/unknown", 500, "HTTP 500"},
+                    Failure{"OversizedBody", "/big", 200, "the response is larger than 1000 bytes"},
+                    Failure{"OversizedStream", "/big-stream", 200, "the response is larger than 1000 bytes"},
+                    Failure{"RedirectToFile", "/to-file", 302,
+                            "refused redirect: only http and https are allowed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Http, TheNotFoundBodyIsKeptForTheCaller) {
     EXPECT_EQ(Get(server_.Url("/missing")).Text(), "no such page");
@@ -167,7 +178,8 @@ TEST_F(Http, FormPostAndJsonPutSendTheirBodies) {
     std::optional<Host::HttpResponse> post, put;
     http_.PostForm(server_.Url("/echo"), {{"name", "Tor Axe"}, {"score", "10"}, {"x", "&="}}, owner_,
                    [&](const Host::HttpResponse& r) { post = r; });
-    http_.PutJson(server_.Url("/echo"), R"({"UserName":"Tørvik"})", owner_, [&](const Host::HttpResponse& r) { put = r; });
+    http_.PutJson(server_.Url("/echo"), R"({"UserName":"Tørvik"})", owner_,
+                  [&](const Host::HttpResponse& r) { put = r; });
     ASSERT_TRUE(RunUntil([&] { return post && put; }));
     EXPECT_EQ(post->Text(), "POST|application/x-www-form-urlencoded|name=Tor%20Axe&score=10&x=%26%3D");
     EXPECT_EQ(put->Text(), "PUT|application/json; charset=utf-8|{\"UserName\":\"Tørvik\"}");
@@ -187,7 +199,8 @@ struct ShortLived : Host::Component {
     std::string url;
     bool* called = nullptr;
     void OnUpdate() override {
-        Host::Engine::Get().Service<Host::HttpClient>().Get(url, *this, [this](const Host::HttpResponse&) { *called = true; });
+        Host::Engine::Get().Service<Host::HttpClient>().Get(
+            url, *this, [this](const Host::HttpResponse&) { *called = true; });
         Host::Engine::Get().Destroy(GameObject());
     }
 };
@@ -213,7 +226,8 @@ TEST_F(Http, ARequestWhoseOwnerIsDestroyedCallsNothing) {
 
 TEST_F(Http, ACancelledRequestCallsNothing) {
     bool called = false;
-    Host::HttpRequestId id = http_.Get(server_.Url("/slow"), owner_, [&](const Host::HttpResponse&) { called = true; });
+    Host::HttpRequestId id =
+        http_.Get(server_.Url("/slow"), owner_, [&](const Host::HttpResponse&) { called = true; });
     ASSERT_TRUE(RunUntil([&] { return !server_.Seen().empty(); }));
     http_.Cancel(id);
     EXPECT_EQ(http_.InFlight(), 0);
@@ -265,7 +279,8 @@ TEST(HttpEncoding, PercentEncodesOnePathSegment) {
         {"ü", "%C3%BC"},
         {"a+b&c", "a%2Bb%26c"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Host::HttpClient::EncodePathSegment(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(Host::HttpClient::EncodePathSegment(c.in), c.out) << c.in;
 }
 
 } // namespace

@@ -29,10 +29,10 @@ struct Request {
 struct Reply {
     int status = 200;
     std::string body;
-    std::vector<std::string> headers;  // "Name: value"
-    bool withLength = true;            // else the body ends when the connection closes
-    bool hang = false;                 // never answer (until the server stops)
-    int delayMs = 0;                   // answer after this long
+    std::vector<std::string> headers; // "Name: value"
+    bool withLength = true;           // else the body ends when the connection closes
+    bool hang = false;                // never answer (until the server stops)
+    int delayMs = 0;                  // answer after this long
 };
 
 class Server {
@@ -47,7 +47,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 16) != 0) return;
+        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 16) != 0)
+            return;
         socklen_t len = sizeof addr;
         getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
@@ -61,12 +62,15 @@ public:
         }
         wake_.notify_all();
         if (acceptor_.joinable()) acceptor_.join();
-        for (auto& t : connections_) t.join();
+        for (auto& t : connections_)
+            t.join();
         if (listen_ >= 0) close(listen_);
     }
 
     int Port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     std::vector<Request> Seen() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -92,8 +96,7 @@ private:
     }
 
     // Reads until `done(buffer)` holds; false when the peer went away or the server stops.
-    template <class Done>
-    bool ReadUntil(int fd, std::string& buffer, Done done) {
+    template <class Done> bool ReadUntil(int fd, std::string& buffer, Done done) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         char chunk[4096];
         while (!done(buffer)) {
@@ -109,7 +112,8 @@ private:
 
     static std::string Header(const std::string& head, const std::string& name) {
         std::string lower = head;
-        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::string key = "\r\n" + name + ":";
         size_t at = lower.find(key);
         if (at == std::string::npos) return {};
@@ -121,7 +125,8 @@ private:
     void Serve(int fd) {
         std::string buffer;
         Request req;
-        bool ok = ReadUntil(fd, buffer, [](const std::string& b) { return b.find("\r\n\r\n") != std::string::npos; });
+        bool ok = ReadUntil(fd, buffer,
+                            [](const std::string& b) { return b.find("\r\n\r\n") != std::string::npos; });
         if (ok) {
             size_t headEnd = buffer.find("\r\n\r\n");
             std::string head = buffer.substr(0, headEnd);
@@ -142,13 +147,16 @@ private:
             }
             Reply reply = handler_(req);
             std::unique_lock<std::mutex> lock(mutex_);
-            if (reply.hang) wake_.wait(lock, [this] { return stop_; });
-            else if (reply.delayMs) wake_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stop_; });
+            if (reply.hang)
+                wake_.wait(lock, [this] { return stop_; });
+            else if (reply.delayMs)
+                wake_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stop_; });
             bool stopping = stop_;
             lock.unlock();
             if (!stopping) {
                 std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
-                for (const auto& h : reply.headers) out += h + "\r\n";
+                for (const auto& h : reply.headers)
+                    out += h + "\r\n";
                 if (reply.withLength) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
                 out += "Connection: close\r\n\r\n" + reply.body;
                 size_t sent = 0;

@@ -19,7 +19,8 @@ TEST(Random, TheSeedFixesTheSequenceOnEveryPlatform) {
     auto& ra = a.GetEngine().Service<Host::Random>();
     auto& rb = b.GetEngine().Service<Host::Random>();
     EXPECT_EQ(ra.SeedValue(), 42u);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(ra.NextUInt(), rb.NextUInt());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(ra.NextUInt(), rb.NextUInt());
 
     // The generator and its seeding are ours: these numbers must not change, or recorded
     // runs stop replaying.
@@ -116,7 +117,8 @@ TEST(LocalDateTime, CalendarArithmetic) {
         EXPECT_EQ(c.from.AddSeconds(c.seconds), c.to) << c.from.ToText();
         EXPECT_EQ(c.to.ToSeconds() - c.from.ToSeconds(), c.seconds);
     }
-    EXPECT_EQ((Host::LocalDateTime{2024, 5, 1, 13, 45, 7}).Date(), (Host::LocalDateTime{2024, 5, 1, 0, 0, 0}));
+    EXPECT_EQ((Host::LocalDateTime{2024, 5, 1, 13, 45, 7}).Date(),
+              (Host::LocalDateTime{2024, 5, 1, 0, 0, 0}));
     EXPECT_LT((Host::LocalDateTime{2024, 5, 1, 23, 0, 0}), (Host::LocalDateTime{2024, 5, 2, 0, 0, 0}));
 }
 
@@ -128,8 +130,8 @@ TEST(LocalDateTime, TextRoundTripsAndRejectsAnythingElse) {
     EXPECT_EQ(Host::LocalDateTime::Parse(t.DateText()), t.Date());
     EXPECT_EQ(Host::LocalDateTime::Parse("2024-02-29"), (Host::LocalDateTime{2024, 2, 29}));
     for (const char* bad : {"", "2024-5-1", "2024-13-01", "2023-02-29", "2024-04-31", "2024-05-01 24:00:00",
-                            "2024-05-01 12:60:00", "2024-05-01T13:45:07", "2024-05-01 13:45:07 ", "05/01/2024",
-                            "+024-05-01", "2024-05-01 13:45:0x"})
+                            "2024-05-01 12:60:00", "2024-05-01T13:45:07", "2024-05-01 13:45:07 ",
+                            "05/01/2024", "+024-05-01", "2024-05-01 13:45:0x"})
         EXPECT_FALSE(Host::LocalDateTime::Parse(bad)) << bad;
 }
 

@@ -51,7 +51,9 @@ HOST_REGISTER(ChildBody, "ChildBody", HOST_FIELD(resets));
 
 class Pools : public testing::Test {
 protected:
-    Pools() : assets_(MakeAssets()), scene_(Config()), pool_(scene_.GetEngine().Service<Host::Pools>().Get("Pools")) {}
+    Pools()
+        : assets_(MakeAssets()), scene_(Config()),
+          pool_(scene_.GetEngine().Service<Host::Pools>().Get("Pools")) {}
     ~Pools() override {
         std::error_code ec;
         fs::remove_all(assets_, ec);
@@ -101,7 +103,8 @@ TEST_F(Pools, SpawnCopiesTheTemplateThenReusesWhatWasGivenBack) {
     EXPECT_EQ(a->Transform().Position(), (Host::Vector3{5, 0, 0}));
     EXPECT_EQ(probe->order, (std::vector<std::string>{"reset", "enable"}));
     EXPECT_EQ(probe->velocity, 7);
-    EXPECT_EQ(a->Transform().Find("Trail")->GameObject().GetComponent<ChildBody>()->resets, 1); // inactive child too
+    EXPECT_EQ(a->Transform().Find("Trail")->GameObject().GetComponent<ChildBody>()->resets,
+              1); // inactive child too
     scene_.Step();
     EXPECT_EQ(probe->created, 1);
     EXPECT_EQ(probe->enabled, 2);
@@ -126,14 +129,14 @@ TEST_F(Pools, SpawnDetachesAMemberThatWasParentedWhileInUse) {
 
 TEST_F(Pools, ADelayedGiveBackActsOnlyOnTheSameSpawn) {
     Host::GameObject* a = pool_.Spawn("fx/Bullet", {0, 0, 0});
-    pool_.Despawn(*a, 1.0f);   // from the first spawn
+    pool_.Despawn(*a, 1.0f); // from the first spawn
     scene_.RunFor(0.5f);
-    pool_.Despawn(*a);         // given back early (it hit something)...
+    pool_.Despawn(*a);                                 // given back early (it hit something)...
     EXPECT_EQ(pool_.Spawn("fx/Bullet", {3, 0, 0}), a); // ...and reused
-    scene_.RunFor(1.0f);       // the first give-back falls due
+    scene_.RunFor(1.0f);                               // the first give-back falls due
     EXPECT_TRUE(a->ActiveSelf());
 
-    pool_.Despawn(*a, 0.5f);   // from the current spawn
+    pool_.Despawn(*a, 0.5f); // from the current spawn
     scene_.RunFor(0.4f);
     EXPECT_TRUE(a->ActiveSelf());
     scene_.RunFor(0.2f);
@@ -183,7 +186,9 @@ TEST_F(Pools, GivingBackAnObjectNoPoolOwnsDeactivatesIt) {
 TEST_F(Pools, SpawnByTemplateAndByComponent) {
     Host::Template tpl;
     tpl.path = "code/Spark";
-    tpl.document = Host::ParseData(R"({"objects": [{"name": "Spark", "components": [{"type": "PoolProbe"}]}]})").value.value();
+    tpl.document =
+        Host::ParseData(R"({"objects": [{"name": "Spark", "components": [{"type": "PoolProbe"}]}]})")
+            .value.value();
     auto* probe = pool_.Spawn<PoolProbe>(tpl, {0, 1, 0});
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->GameObject().Name(), "Spark");
@@ -197,7 +202,8 @@ TEST_F(Pools, BadSpawnsReturnNothingWithAnError) {
     EXPECT_EQ(pool_.Spawn("fx/Missing", {0, 0, 0}), nullptr);
     EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Pool 'Pools': no template 'fx/Missing' to spawn"));
     EXPECT_EQ(pool_.Spawn("fx/Bullet", {std::nanf(""), 0, 0}), nullptr);
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "not spawned at a position or rotation that is not finite"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error, "not spawned at a position or rotation that is not finite"));
     EXPECT_EQ(pool_.Count(), 0);
 }
 

@@ -37,8 +37,8 @@ struct Progress {
     std::optional<LevelLock> bonus;
     bool operator==(const Progress&) const = default;
 };
-HOST_RECORD(Progress, activeRespawnPoint, enabledRespawnPoints, levelLocks, livesAndHealth, volume, ratio, score, weapon,
-            unnamed, counts, byKey, maybe, flags, bonus);
+HOST_RECORD(Progress, activeRespawnPoint, enabledRespawnPoints, levelLocks, livesAndHealth, volume, ratio,
+            score, weapon, unnamed, counts, byKey, maybe, flags, bonus);
 
 } // namespace saves
 
@@ -181,7 +181,8 @@ TEST(XmlRecords, EntitiesAreNeverExpanded) {
 
     // Without a declaration an unknown entity stays the text it was; the five built-in ones
     // and character references are decoded.
-    auto plain = Host::XmlRecords::Read<LevelLock>("<LevelLock><levelKey>&boom;&amp;&#65;</levelKey></LevelLock>");
+    auto plain =
+        Host::XmlRecords::Read<LevelLock>("<LevelLock><levelKey>&boom;&amp;&#65;</levelKey></LevelLock>");
     ASSERT_TRUE(plain) << plain.error;
     EXPECT_EQ(plain.value->levelKey, "&boom;&A");
 }
@@ -192,7 +193,9 @@ struct ReadCase {
     const char* error; // expected part of the error
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class XmlReadErrors : public testing::TestWithParam<ReadCase> {};
 
@@ -204,8 +207,10 @@ TEST_P(XmlReadErrors, AreReturnedToTheCaller) {
 
 std::string DeepXml(int levels) {
     std::string s;
-    for (int i = 0; i < levels; ++i) s += "<d>";
-    for (int i = 0; i < levels; ++i) s += "</d>";
+    for (int i = 0; i < levels; ++i)
+        s += "<d>";
+    for (int i = 0; i < levels; ++i)
+        s += "</d>";
     return "<Progress><levelLocks>" + s + "</levelLocks></Progress>";
 }
 const std::string kDeep = DeepXml(200);
@@ -214,28 +219,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, XmlReadErrors,
     testing::Values(
         ReadCase{"Empty", "", "not a valid XML record"},
-        ReadCase{"Unclosed", "<Progress><score>1</score>", "not a valid XML record: Start-end tags mismatch at line 1"},
+        ReadCase{"Unclosed", "<Progress><score>1</score>",
+                 "not a valid XML record: Start-end tags mismatch at line 1"},
         ReadCase{"NotXml", "{\"score\": 1}", "not a valid XML record"},
         ReadCase{"OtherRoot", "<LevelLock/>", "not a Progress record: the root element is <LevelLock>"},
         ReadCase{"TwoRoots", "<Progress/><Progress/>", "expected one root element, found 2"},
-        ReadCase{"BadInteger", "<Progress><score>12x</score></Progress>", "Progress.score: '12x' is not a whole number"},
-        ReadCase{"HugeInteger", "<Progress><score>99999999999</score></Progress>", "Progress.score: '99999999999' is out of range"},
-        ReadCase{"BadFloat", "<Progress><volume>loud</volume></Progress>", "Progress.volume: 'loud' is not a number"},
+        ReadCase{"BadInteger", "<Progress><score>12x</score></Progress>",
+                 "Progress.score: '12x' is not a whole number"},
+        ReadCase{"HugeInteger", "<Progress><score>99999999999</score></Progress>",
+                 "Progress.score: '99999999999' is out of range"},
+        ReadCase{"BadFloat", "<Progress><volume>loud</volume></Progress>",
+                 "Progress.volume: 'loud' is not a number"},
         ReadCase{"FloatWord", "<Progress><volume>inf</volume></Progress>", "'inf' is not a number"},
-        ReadCase{"BadFlag", "<Progress><flags><boolean>yes</boolean></flags></Progress>", "Progress.flags[0]: 'yes' is not true or false"},
-        ReadCase{"UnknownEnumName", "<Progress><weapon>Laser</weapon></Progress>", "Progress.weapon: 'Laser' is not a name of Weapon"},
-        ReadCase{"WrongItem", "<Progress><enabledRespawnPoints><int>1</int></enabledRespawnPoints></Progress>",
+        ReadCase{"BadFlag", "<Progress><flags><boolean>yes</boolean></flags></Progress>",
+                 "Progress.flags[0]: 'yes' is not true or false"},
+        ReadCase{"UnknownEnumName", "<Progress><weapon>Laser</weapon></Progress>",
+                 "Progress.weapon: 'Laser' is not a name of Weapon"},
+        ReadCase{"WrongItem",
+                 "<Progress><enabledRespawnPoints><int>1</int></enabledRespawnPoints></Progress>",
                  "Progress.enabledRespawnPoints[0]: expected a <string> item, found <int>"},
-        ReadCase{"ArraySize", "<Progress><livesAndHealth><int>1</int><int>2</int><int>3</int></livesAndHealth></Progress>",
+        ReadCase{"ArraySize",
+                 "<Progress><livesAndHealth><int>1</int><int>2</int><int>3</int></livesAndHealth></Progress>",
                  "Progress.livesAndHealth: expected 2 items, found 3"},
         ReadCase{"NilWhereNoneIsNotAllowed",
-                 "<Progress xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><levelLocks><LevelLock><levelKey "
+                 "<Progress "
+                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><levelLocks><LevelLock><levelKey "
                  "xsi:nil=\"true\"/></LevelLock></levelLocks></Progress>",
                  "Progress.levelLocks[0].levelKey: is none"},
-        ReadCase{"RecordWhereTextBelongs", "<Progress><enabledRespawnPoints><string><a/></string></enabledRespawnPoints></Progress>",
+        ReadCase{"RecordWhereTextBelongs",
+                 "<Progress><enabledRespawnPoints><string><a/></string></enabledRespawnPoints></Progress>",
                  "Progress.enabledRespawnPoints[0]: expected a text, found a record"},
         ReadCase{"DuplicateKey",
-                 "<Progress><counts><item><key>egg</key><value>1</value></item><item><key>egg</key><value>2</value></item></counts></Progress>",
+                 "<Progress><counts><item><key>egg</key><value>1</value></item><item><key>egg</key><value>2</"
+                 "value></item></counts></Progress>",
                  "Progress.counts[\"egg\"]: the key appears twice"},
         ReadCase{"KeyedItemWithoutKey", "<Progress><counts><item><value>1</value></item></counts></Progress>",
                  "Progress.counts[0]: expected an <item> with a <key> and a <value>"},
@@ -288,8 +304,9 @@ TEST(JsonRecords, WritesFieldsInDeclarationOrder) {
     LeaderConfig c{"1001", "Tor \"Axe\"", 12, 95.5f, "NO", 4200};
     auto text = Host::JsonRecords::Write(c);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text.value,
-              R"({"FbId":"1001","UserName":"Tor \"Axe\"","Level":12,"TotalTime":95.5,"CountryCode":"NO","Score":4200})");
+    EXPECT_EQ(
+        *text.value,
+        R"({"FbId":"1001","UserName":"Tor \"Axe\"","Level":12,"TotalTime":95.5,"CountryCode":"NO","Score":4200})");
     Progress p;
     p.activeRespawnPoint = std::nullopt;
     p.volume = 0.1f;
@@ -338,28 +355,40 @@ TEST_P(JsonReadErrors, AreReturnedToTheCaller) {
 
 std::string DeepJson(int levels) {
     std::string s = "{\"x\":";
-    for (int i = 0; i < levels; ++i) s += "[";
-    for (int i = 0; i < levels; ++i) s += "]";
+    for (int i = 0; i < levels; ++i)
+        s += "[";
+    for (int i = 0; i < levels; ++i)
+        s += "]";
     return s + "}";
 }
 const std::string kDeepJson = DeepJson(200);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonReadErrors,
-    testing::Values(ReadCase{"Empty", "", "not valid JSON"}, ReadCase{"Truncated", "{\"score\": ", "not valid JSON"},
+    testing::Values(ReadCase{"Empty", "", "not valid JSON"},
+                    ReadCase{"Truncated", "{\"score\": ", "not valid JSON"},
                     ReadCase{"TrailingText", "{} x", "not valid JSON"},
                     ReadCase{"NotAnObject", "[1, 2]", "Progress: expected a record, found a list"},
-                    ReadCase{"TextForNumber", R"({"score": "5"})", "Progress.score: expected a whole number, found the text '5'"},
-                    ReadCase{"FractionForInteger", R"({"score": 2.5})", "Progress.score: expected a whole number, found 2.5"},
-                    ReadCase{"IntegerOutOfRange", R"({"score": 3000000000})", "Progress.score: 3000000000 is out of range"},
-                    ReadCase{"NumberForFlag", R"({"flags": [true, 1]})", "Progress.flags[1]: expected true or false, found a number"},
+                    ReadCase{"TextForNumber", R"({"score": "5"})",
+                             "Progress.score: expected a whole number, found the text '5'"},
+                    ReadCase{"FractionForInteger", R"({"score": 2.5})",
+                             "Progress.score: expected a whole number, found 2.5"},
+                    ReadCase{"IntegerOutOfRange", R"({"score": 3000000000})",
+                             "Progress.score: 3000000000 is out of range"},
+                    ReadCase{"NumberForFlag", R"({"flags": [true, 1]})",
+                             "Progress.flags[1]: expected true or false, found a number"},
                     ReadCase{"NumberForText", R"({"enabledRespawnPoints": ["a", 5]})",
                              "Progress.enabledRespawnPoints[1]: expected a text, found a number"},
-                    ReadCase{"NullForText", R"({"levelLocks": [{"levelKey": null}]})", "Progress.levelLocks[0].levelKey: is none"},
-                    ReadCase{"ObjectForList", R"({"levelLocks": {"a": 1}})", "Progress.levelLocks: expected a list, found a record"},
-                    ReadCase{"ArraySize", R"({"livesAndHealth": [1]})", "Progress.livesAndHealth: expected 2 items, found 1"},
-                    ReadCase{"UnknownEnumName", R"({"weapon": "Laser"})", "Progress.weapon: 'Laser' is not a name of Weapon"},
-                    ReadCase{"WrongTypeInKeyedList", R"({"counts": {"egg": "two"}})", "Progress.counts[\"egg\"]: expected a whole number"},
+                    ReadCase{"NullForText", R"({"levelLocks": [{"levelKey": null}]})",
+                             "Progress.levelLocks[0].levelKey: is none"},
+                    ReadCase{"ObjectForList", R"({"levelLocks": {"a": 1}})",
+                             "Progress.levelLocks: expected a list, found a record"},
+                    ReadCase{"ArraySize", R"({"livesAndHealth": [1]})",
+                             "Progress.livesAndHealth: expected 2 items, found 1"},
+                    ReadCase{"UnknownEnumName", R"({"weapon": "Laser"})",
+                             "Progress.weapon: 'Laser' is not a name of Weapon"},
+                    ReadCase{"WrongTypeInKeyedList", R"({"counts": {"egg": "two"}})",
+                             "Progress.counts[\"egg\"]: expected a whole number"},
                     ReadCase{"BadUtf8", "{\"enabledRespawnPoints\": [\"\xC3\x28\"]}", "not valid JSON"},
                     ReadCase{"TooDeep", kDeepJson.c_str(), "nested more than 64 levels deep"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -369,13 +398,15 @@ TEST(JsonRecords, WritingValuesThatJsonCannotCarryFails) {
     nan.ratio = std::numeric_limits<double>::quiet_NaN();
     auto r = Host::JsonRecords::Write(nan);
     ASSERT_FALSE(r);
-    EXPECT_NE(r.error.find("Progress.ratio: JSON cannot hold a number that is not finite"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("Progress.ratio: JSON cannot hold a number that is not finite"), std::string::npos)
+        << r.error;
 
     LeaderConfig bad;
     bad.UserName = "\xFF";
     auto u = Host::JsonRecords::Write(bad);
     ASSERT_FALSE(u);
-    EXPECT_NE(u.error.find("LeaderConfig.UserName: the text is not valid UTF-8"), std::string::npos) << u.error;
+    EXPECT_NE(u.error.find("LeaderConfig.UserName: the text is not valid UTF-8"), std::string::npos)
+        << u.error;
 }
 
 } // namespace

@@ -158,7 +158,8 @@ struct Damage {
 
 void WriteGarbage(const std::string& file) {
     std::string junk;
-    for (int i = 0; i < 300; ++i) junk += "this is not a settings store ";
+    for (int i = 0; i < 300; ++i)
+        junk += "this is not a settings store ";
     WriteAll(file, junk);
 }
 
@@ -166,15 +167,19 @@ void WriteGarbage(const std::string& file) {
 void DamagePages(const std::string& file) {
     {
         Host::PlayerSettings s(file);
-        for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < 300; ++i)
+            s.SetString("key" + std::to_string(i), std::string(200, 'v'));
     }
     std::string bytes = ReadAll(file);
     ASSERT_GT(bytes.size(), 16384u);
-    for (size_t i = 4096; i < 12288; ++i) bytes[i] = static_cast<char>(0xA5);
+    for (size_t i = 4096; i < 12288; ++i)
+        bytes[i] = static_cast<char>(0xA5);
     WriteAll(file, bytes);
 }
 
-void MakeFolder(const std::string& file) { fs::create_directories(fs::path(file) / "inside"); }
+void MakeFolder(const std::string& file) {
+    fs::create_directories(fs::path(file) / "inside");
+}
 
 class DamagedStore : public testing::TestWithParam<Damage> {};
 
@@ -204,7 +209,8 @@ TEST_P(DamagedStore, IsMovedAsideAndReplacedByAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
-                         testing::Values(Damage{"NotADatabase", WriteGarbage}, Damage{"DamagedPages", DamagePages},
+                         testing::Values(Damage{"NotADatabase", WriteGarbage},
+                                         Damage{"DamagedPages", DamagePages},
                                          Damage{"FolderInItsPlace", MakeFolder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -239,12 +245,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -271,7 +281,8 @@ TEST(PlayerSettings, FileLocation) {
         ScopedEnv home("HOME", c.home);
         Host::EngineConfig config;
         config.dataDir = c.dataDir;
-        EXPECT_EQ(Host::PlayerSettings::FileFor(config), c.expected) << c.dataDir << " " << (c.xdg ? c.xdg : "-");
+        EXPECT_EQ(Host::PlayerSettings::FileFor(config), c.expected)
+            << c.dataDir << " " << (c.xdg ? c.xdg : "-");
     }
 }
 
