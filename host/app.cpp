@@ -92,7 +92,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     cfg.headless = opts.headless;
     cfg.assetRoot = opts.assetRoot;
     cfg.dataDir = opts.dataDir;
-    cfg.seed = opts.seed;
+    cfg.seed = opts.seed ? *opts.seed
+                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Engine engine(cfg);
     Layers::LoadFromFile(engine.AssetPath("layers.json"));
 

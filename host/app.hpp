@@ -18,7 +18,7 @@ struct AppOptions {
     std::string screenshot;
     std::string dataDir;
     std::string assetRoot;
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed; // none: a new seed each run
     bool help = false;
 };
 

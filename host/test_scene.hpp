@@ -9,9 +9,16 @@ namespace Host {
 // A headless engine for tests: fixed 1/60 s frames, an empty scene named "Test".
 class TestScene {
 public:
-    explicit TestScene(EngineConfig config = {}) : engine_(std::move(config)) {
+    explicit TestScene(EngineConfig config = InMemory()) : engine_(std::move(config)) {
         engine_.RegisterScene("Test", [](Engine&) {});
         engine_.LoadSceneNow("Test");
+    }
+
+    // Stored settings live in memory unless a test names a folder.
+    static EngineConfig InMemory() {
+        EngineConfig c;
+        c.dataDir = ":memory:";
+        return c;
     }
 
     Engine& GetEngine() { return engine_; }

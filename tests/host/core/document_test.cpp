@@ -32,7 +32,7 @@ HOST_REGISTER(Holder, "Tests::Holder", HOST_FIELD(label), HOST_FIELD(speed), HOS
               HOST_FIELD(nickname), HOST_FIELD(rows));
 
 Host::EngineConfig TestAssets() {
-    Host::EngineConfig c;
+    Host::EngineConfig c = Host::TestScene::InMemory();
     c.assetRoot = TORVIK_TEST_ASSETS;
     return c;
 }

@@ -1,0 +1,51 @@
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/engine.hpp"
+
+namespace Host {
+
+// A date and time on the device's own (local) calendar, to the second. Arithmetic counts
+// calendar seconds and knows no time zones, as the device's clock shows them.
+struct LocalDateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+
+    auto operator<=>(const LocalDateTime&) const = default;
+
+    bool IsValid() const;
+    LocalDateTime Date() const { return {year, month, day, 0, 0, 0}; } // the day's midnight
+    // Seconds since 1970-01-01 00:00:00 on the same calendar.
+    int64_t ToSeconds() const;
+    static LocalDateTime FromSeconds(int64_t seconds);
+    LocalDateTime AddSeconds(int64_t seconds) const { return FromSeconds(ToSeconds() + seconds); }
+
+    // "2024-05-01 13:45:07" and "2024-05-01": culture-independent texts for stored settings.
+    std::string ToText() const;
+    std::string DateText() const;
+    // Either text form back; nullopt for anything else (or an impossible date).
+    static std::optional<LocalDateTime> Parse(std::string_view text);
+};
+
+// The device's local date and time. Tests and headless runs inject a clock of their own.
+class DeviceClock final : public Subsystem {
+public:
+    explicit DeviceClock(Engine&) {}
+    DeviceClock() = default;
+
+    LocalDateTime Now() const { return source_ ? source_() : SystemNow(); }
+    void Inject(std::function<LocalDateTime()> source) { source_ = std::move(source); }
+    void UseSystemClock() { source_ = nullptr; }
+
+    static LocalDateTime SystemNow();
+
+private:
+    std::function<LocalDateTime()> source_;
+};
+
+} // namespace Host
