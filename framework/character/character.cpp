@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/character/base_collisions.hpp"
+#include "framework/character/disabled_input.hpp"
 #include "framework/character/gravity.hpp"
 #include "framework/character/input.hpp"
 #include "framework/character/platform.hpp"
@@ -247,9 +248,10 @@ void Character::Init() {
         fatal = true;
     }
 
-    // 7. layer names
+    // 7. layer names, and a disabled input placed among the children
     ladderLayerNumber = Host::Layers::NameToLayer(ladderLayerOrTagName);
     wallLayerNumber = Host::Layers::NameToLayer(wallLayerOrTagName);
+    if (!disabledInput) disabledInput = GetComponentInChildren<DisabledInput>();
 
     // 8. input
     if (!fatal && !input) {
@@ -419,10 +421,7 @@ void Character::TransitionMovementControl() {
         }
         activeAttack = i;
         if (attack->OverrideState()) AddAnimationOverride(attack->OverrideState());
-        if (AttackStarted.HasHandlers() && activeAttack != -1) {
-            attackEventArgs->UpdateAttackStartedArgs(attack->ActiveAttackName().value_or(""));
-            AttackStarted.Raise(this, *attackEventArgs);
-        }
+        OnAttackStarted();
     }
 
     if (Movement* active = ActiveMovement(); active && active->Enabled() && active->ForceMaintainControl()) return;
@@ -774,5 +773,142 @@ void Character::RemoveAnimationOverride(const std::string& state) {
     if (state.empty() || (overrideState && *overrideState == state)) OverrideState(std::nullopt);
 }
 
+
+// ---------------------------------------------------------------- events, damage and attacks
+
+bool Character::IsAttacking() const {
+    BasicAttacks* a = RunningAttack();
+    return a && a->IsAttacking();
+}
+
+float Character::AttackNormalisedTime() const {
+    BasicAttacks* a = RunningAttack();
+    return a ? a->ActiveAttackNormalisedTime() : -1.0f;
+}
+
+const std::optional<std::string>& Character::AttackName() const {
+    static const std::optional<std::string> none;
+    BasicAttacks* a = RunningAttack();
+    return a ? a->ActiveAttackName() : none;
+}
+
+int Character::AttackLocation() const {
+    BasicAttacks* a = RunningAttack();
+    return static_cast<int>(a ? a->ActiveAttackLocation() : Kinetra::AttackLocation::ANY);
+}
+
+bool Character::AttackHasHit() const {
+    BasicAttacks* a = RunningAttack();
+    return a && a->ActiveAttackHasHit();
+}
+
+void Character::OnSceneWillExit(const std::string& newSceneName) {
+    if (!WillExitScene.HasHandlers()) return;
+    SceneEventArgs args(Host::Engine::Get().ActiveSceneName(), newSceneName);
+    WillExitScene.Raise(this, args);
+}
+
+void Character::OnRespawned() {
+    if (!Respawned.HasHandlers()) return;
+    CharacterEventArgs args(this);
+    Respawned.Raise(this, args);
+}
+
+void Character::OnAttackStarted() {
+    if (!AttackStarted.HasHandlers() || activeAttack == -1) return;
+    attackEventArgs->UpdateAttackStartedArgs(AttackName().value_or(""));
+    AttackStarted.Raise(this, *attackEventArgs);
+}
+
+void Character::OnAttackFinished() {
+    if (!AttackFinished.HasHandlers() || activeAttack == -1) return;
+    attackEventArgs->UpdateAttackStartedArgs(AttackName().value_or(""));
+    AttackFinished.Raise(this, *attackEventArgs);
+}
+
+void Character::OnAttackCausedDamage(IMob*, const DamageInfo& info) {
+    if (!AttackCausedDamage.HasHandlers()) return;
+    damageEventArgs.UpdateDamageInfoEventArgs(info, AttackName().value_or(""));
+    AttackCausedDamage.Raise(this, damageEventArgs);
+}
+
+void Character::InterruptRunningAttack() {
+    if (BasicAttacks* a = RunningAttack()) a->InterruptAttack();
+}
+
+void Character::SetHurtBoxEnabled(bool on) {
+    // The hurt box is the first component of that class among the character's children.
+    const Host::ClassInfo* hurtBox = Host::Registry::Find("Kinetra::CharacterHurtBox");
+    if (!hurtBox) return;
+    for (Host::Component* c : GetComponentsInChildren<Host::Component>(true))
+        if (c->Class().IsA(*hurtBox)) {
+            if (auto* collider = c->GetComponent<Host::Collider2D>()) collider->Enabled(on);
+            return;
+        }
+}
+
+void Character::Damage(const DamageInfo& info) {
+    InterruptRunningAttack();
+    auto* damage = dynamic_cast<DamageMovement*>(MovementAt(defaultDamageMovement));
+    if (!damage) return;
+    if (Movement* old = ActiveMovement(); old && old != damage) old->LosingControl();
+    activeMovement = defaultDamageMovement;
+    damage->Damage(info, false);
+}
+
+void Character::Kill(const DamageInfo& info) {
+    InterruptRunningAttack();
+    SetHurtBoxEnabled(false);
+    int index = MovementAt(defaultDeathMovement) ? defaultDeathMovement : defaultDamageMovement;
+    auto* death = dynamic_cast<DamageMovement*>(MovementAt(index));
+    if (!death) {
+        Host::Log::Warning("Received kill but no death movement was found. You should add a death movement!");
+        return;
+    }
+    if (Movement* old = ActiveMovement(); old && old != death) old->LosingControl();
+    activeMovement = index;
+    death->Damage(info, true);
+}
+
+void Character::Respawn() {
+    activeMovement = defaultGroundMovement;
+    activeAttack = -1;
+    velocity = {};
+    SetHurtBoxEnabled(true);
+    OnRespawned();
+    ParentPlatform(nullptr);
+}
+
+void Character::AboutToExitScene(const std::string& newSceneName) {
+    LevelProgress::PreviousLevel = Host::Engine::Get().ActiveSceneName();
+    OnSceneWillExit(newSceneName);
+}
+
+void Character::FinishedAttack() {
+    OnAttackFinished();
+    activeAttack = -1;
+}
+
+void Character::HitEnemy(IMob* enemy, const DamageInfo& info) {
+    if (auto* attack = dynamic_cast<BasicAttacks*>(ActiveMovement())) attack->HitEnemy(enemy, info);
+    OnAttackCausedDamage(enemy, info);
+}
+
+bool Character::InputEnabled() const { return !(input && dynamic_cast<DisabledInput*>(input.Get())); }
+
+void Character::InputEnabled(bool on) {
+    const bool isDisabled = input && dynamic_cast<DisabledInput*>(input.Get());
+    if (!on) {
+        if (isDisabled) return;
+        if (!disabledInput) {
+            disabledInput = &GameObject().AddComponent<DisabledInput>();
+            disabledInput->Init(input.Get());
+        }
+        if (!cachedInput) cachedInput = input;
+        input = disabledInput.Get();
+    } else if (isDisabled) {
+        input = cachedInput;
+    }
+}
 
 } // namespace Kinetra

@@ -22,6 +22,11 @@ class Input;
 class DisabledInput;
 class BasicAttacks;
 
+// The name of the scene the player last left; the level manager reads and keeps it.
+struct LevelProgress {
+    static inline std::string PreviousLevel;
+};
+
 enum class CharacterRotationType : int32_t { TRANSFORM_TO_AVERAGE = 0, COLLIDING_TO_AVERAGE = 1, MIDDLE_TO_AVERAGE = 2 };
 
 // The framework's 2D character controller. Every frame it hands control to exactly one of its
@@ -69,9 +74,11 @@ public:
 
     // ---- Events
     EventHandler<AnimationEventArgs> ChangeAnimationState;
+    EventHandler<SceneEventArgs> WillExitScene;
     EventHandler<CharacterEventArgs> Respawned;
     EventHandler<AttackEventArgs> AttackStarted;
     EventHandler<AttackEventArgs> AttackFinished;
+    EventHandler<ExtraDamageInfoEventArgs> AttackCausedDamage;
 
     Character();
     ~Character() override;
@@ -151,6 +158,14 @@ public:
     void GroundCollider(Host::Collider2D* c) { groundCollider.Reset(c); }
     bool RawGrounded() const { return grounded; }
     int AnimationPriority() const { return animationPriority; }
+    bool IsAttacking() const;
+    float AttackNormalisedTime() const;
+    const std::optional<std::string>& AttackName() const;
+    int AttackLocation() const; // AttackLocation of the running attack; ANY (3) when none
+    bool AttackHasHit() const;
+    // False exactly while a disabled input stands in for the character's input.
+    bool InputEnabled() const;
+    void InputEnabled(bool on);
     float BottomOfFeet();
     float RightExtent();
     float LeftExtent();
@@ -166,6 +181,17 @@ public:
     virtual void ForceAnimation(Kinetra::AnimationState state, float minimumTime);
     virtual void AddAnimationOverride(const std::optional<std::string>& overrideState);
     virtual void RemoveAnimationOverride(const std::string& overrideState);
+    virtual void OnSceneWillExit(const std::string& newSceneName);
+    virtual void OnRespawned();
+    virtual void OnAttackStarted();
+    virtual void OnAttackFinished();
+    virtual void OnAttackCausedDamage(IMob* enemy, const DamageInfo& info);
+    virtual void Damage(const DamageInfo& info);
+    virtual void Kill(const DamageInfo& info);
+    virtual void Respawn();
+    virtual void AboutToExitScene(const std::string& newSceneName);
+    virtual void FinishedAttack();
+    virtual void HitEnemy(IMob* enemy, const DamageInfo& info);
     virtual void AddIgnoredCollider(const Host::Collider2D* c);
     virtual void RemoveIgnoredCollider(const Host::Collider2D* c);
     virtual void Init();
@@ -194,6 +220,8 @@ protected:
     }
     void ReplaceRays();
     void Abort(const char* text);
+    void SetHurtBoxEnabled(bool on);
+    void InterruptRunningAttack();
     bool MovementEligible(Movement* m, bool attackPass, Kinetra::Platform* wallPlatform);
     BasicAttacks* RunningAttack() const;
 
@@ -227,6 +255,9 @@ protected:
     float forcedAnimationTime = 0;
     AnimationEventArgs animationEventArgs;
     std::unique_ptr<AttackEventArgs> attackEventArgs;
+    ExtraDamageInfoEventArgs damageEventArgs;
+    Host::Ref<DisabledInput> disabledInput;
+    Host::Ref<Kinetra::Input> cachedInput;
     float ignoredSlope = -1;
     int currentFacingDirection = 0;
     bool grounded = false;

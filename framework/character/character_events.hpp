@@ -23,6 +23,16 @@ struct AttackEventArgs : CharacterEventArgs {
     virtual void UpdateAttackStartedArgs(const std::string& name) { Name = name; }
 };
 
+// A scene change or a respawn: names of the scene left, the scene entered and the respawn point.
+struct SceneEventArgs : EventArgs {
+    std::string PreviousScene;
+    std::string NewScene;
+    std::string RespawnPoint;
+    SceneEventArgs() = default;
+    SceneEventArgs(std::string previous, std::string next, std::string respawnPoint = {})
+        : PreviousScene(std::move(previous)), NewScene(std::move(next)), RespawnPoint(std::move(respawnPoint)) {}
+};
+
 // An animation-state change: state, previous state, override name and priority.
 struct AnimationEventArgs : EventArgs {
     AnimationState State = AnimationState::NONE;

@@ -4,6 +4,7 @@
 
 #include "host/math.hpp"
 #include "host/ref.hpp"
+#include "framework/character/event_args.hpp"
 
 namespace Kinetra {
 
@@ -59,6 +60,39 @@ private:
 
 public:
     Host::Ref<IMob> DamageCauser; // none when nothing caused it
+};
+
+// Everything that takes damage. A hitter never damages its own mob.
+class IHurtable {
+public:
+    virtual ~IHurtable() = default;
+    virtual void Damage(const DamageInfo& info) = 0;
+    virtual IMob* Mob() const = 0;
+};
+
+// Event records carrying a damage record; owners refill one object before each raise.
+struct DamageInfoEventArgs : EventArgs {
+    Kinetra::DamageInfo DamageInfo;
+    DamageInfoEventArgs() = default;
+    explicit DamageInfoEventArgs(const Kinetra::DamageInfo& info) : DamageInfo(info) {}
+    virtual void UpdateDamageInfoEventArgs(const Kinetra::DamageInfo& info) { DamageInfo = info; }
+    std::string ToString() const { return DamageInfo.ToString(); }
+};
+
+struct ExtraDamageInfoEventArgs : DamageInfoEventArgs {
+    std::string AttackName;
+    using DamageInfoEventArgs::DamageInfoEventArgs;
+    virtual void UpdateDamageInfoEventArgs(const Kinetra::DamageInfo& info, const std::string& attackName) {
+        DamageInfo = info;
+        AttackName = attackName;
+    }
+    std::string ToString() const { return DamageInfo.ToString() + " - " + AttackName; }
+};
+
+struct HealedEventArgs : EventArgs {
+    int Amount = 0;
+    HealedEventArgs() = default;
+    explicit HealedEventArgs(int amount) : Amount(amount) {}
 };
 
 } // namespace Kinetra
