@@ -239,7 +239,9 @@ void PhysicsCore::Deliver() {
 void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
     Collider2D& self = *r.self;
     Collider2D& other = *r.other;
-    Rigidbody2D* const body = immediate ? r.selfBody : self.body_;
+    // Receivers run arbitrary code: whatever is touched after one returns is held weakly.
+    const Ref<Collider2D> selfAlive(&self), otherAlive(&other);
+    const Ref<Rigidbody2D> body(immediate ? r.selfBody : self.body_);
 
     Collision2D collision;
     if (!r.trigger) {
@@ -254,12 +256,12 @@ void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
     }
 
     // A queued report stops once either collider was switched off meanwhile (its exits went out then).
-    auto valid = [&] { return immediate || (self.core_ == this && other.core_ == this); };
-    auto deliverTo = [&](GameObject& obj) {
-        const auto& comps = obj.Components();
-        const size_t n = comps.size();
-        for (size_t k = 0; k < n && k < comps.size(); ++k) {
-            Component* c = comps[k].get();
+    auto valid = [&] { return selfAlive && otherAlive && (immediate || (self.core_ == this && other.core_ == this)); };
+    auto deliverTo = [&](GameObject& target) {
+        const Ref<GameObject> alive(&target);
+        const size_t n = target.Components().size();
+        for (size_t k = 0; k < n && alive && k < target.Components().size(); ++k) {
+            Component* c = target.Components()[k].get();
             if (!c->IsActiveAndEnabled() || Dying(*c)) continue;
             if (!valid()) return;
             if (r.trigger) {
@@ -278,7 +280,9 @@ void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
 
     GameObject& own = self.GameObject();
     deliverTo(own);
-    if (body && &body->GameObject() != &own && valid() && (immediate || self.body_ == body)) deliverTo(body->GameObject());
+    if (!valid()) return;
+    Rigidbody2D* rb = body.Get();
+    if (rb && &rb->GameObject() != &own && (immediate || self.body_ == rb)) deliverTo(rb->GameObject());
 }
 
 void PhysicsCore::EndOverlaps(Collider2D& c, bool report) {

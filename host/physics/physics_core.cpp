@@ -477,8 +477,10 @@ void PhysicsCore::WriteBack() {
     }
     // Parents first, so a body below another body ends where its own simulation put it.
     if (moved_.size() > 1)
-        std::stable_sort(moved_.begin(), moved_.end(),
-                         [](const Rigidbody2D* a, const Rigidbody2D* b) { return Depth(a->Transform()) < Depth(b->Transform()); });
+        std::sort(moved_.begin(), moved_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+            const int da = Depth(a->Transform()), db = Depth(b->Transform());
+            return da != db ? da < db : a->id_ < b->id_;
+        });
     for (Rigidbody2D* rb : moved_) {
         const b2Body* b = rb->b2body_;
         const b2Vec2 p = b->GetPosition();

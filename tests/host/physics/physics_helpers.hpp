@@ -11,6 +11,12 @@
 
 namespace PhysicsTest {
 
+// Runs frames of exactly one fixed step each (headless frames of 1/60 s run a fixed step in
+// only five frames of six).
+inline void StepFixed(Host::TestScene& scene, int steps = 1) {
+    for (int i = 0; i < steps; ++i) scene.GetEngine().Step(0.02f);
+}
+
 inline Host::GameObject& Box(Host::TestScene& scene, const std::string& name, Host::Vector2 pos,
                              Host::Vector2 size = {1, 1}, int layer = 0, bool trigger = false) {
     auto& o = scene.Create(name);
