@@ -66,7 +66,8 @@ struct ClosestHit final : b2RayCastCallback {
 int CastHost(const std::vector<Ray>& rays) {
     int hits = 0;
     for (const Ray& r : rays) {
-        Host::RaycastHit2D hit = Host::Physics2D::Raycast(r.origin, r.direction, r.length, Host::Physics2D::kAllLayers);
+        Host::RaycastHit2D hit =
+            Host::Physics2D::Raycast(r.origin, r.direction, r.length, Host::Physics2D::kAllLayers);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit.fraction);
     }
@@ -123,14 +124,16 @@ BENCHMARK(BM_RaycastHostVsBox2D)->Unit(benchmark::kMillisecond);
 void BM_HostRaycast10k(benchmark::State& state) {
     Level level;
     CastHost(level.rays);
-    for (auto _ : state) benchmark::DoNotOptimize(CastHost(level.rays));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CastHost(level.rays));
 }
 BENCHMARK(BM_HostRaycast10k)->Unit(benchmark::kMicrosecond);
 
 void BM_Box2DRaycast10k(benchmark::State& state) {
     Level level;
     b2World& world = level.World();
-    for (auto _ : state) benchmark::DoNotOptimize(CastBox2D(world, level.rays));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CastBox2D(world, level.rays));
 }
 BENCHMARK(BM_Box2DRaycast10k)->Unit(benchmark::kMicrosecond);
 

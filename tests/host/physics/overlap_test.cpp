@@ -40,9 +40,9 @@ TEST(Overlap, ShapesAreTestedExactlyNotByTheirBoxes) {
         const char* name;
         bool circle;
         Vector2 center;
-        float radius;  // circle
-        Vector2 size;  // box
-        float angle;   // box
+        float radius; // circle
+        Vector2 size; // box
+        float angle;  // box
         uint32_t mask;
         bool hits;
     };

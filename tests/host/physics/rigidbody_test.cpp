@@ -55,8 +55,8 @@ TEST(Rigidbody, AThrownBodyRisesFallsAndLandsOnAStaticBox) {
     EXPECT_EQ(probe.exits, 0);
     EXPECT_EQ(probe.first.GameObject(), &d.ground);
     EXPECT_EQ(probe.first.ownCollider.Get(), d.body.GetComponent<Collider2D>());
-    EXPECT_NEAR(probe.first.normal.y, 1.0f, 1e-4f);    // pushes the crate up, out of the ground
-    EXPECT_GT(probe.first.relativeVelocity.y, 5.0f);  // the ground came at the falling crate
+    EXPECT_NEAR(probe.first.normal.y, 1.0f, 1e-4f);  // pushes the crate up, out of the ground
+    EXPECT_GT(probe.first.relativeVelocity.y, 5.0f); // the ground came at the falling crate
     EXPECT_GE(probe.first.contactCount, 1);
     EXPECT_NEAR(probe.first.contacts[0].point.y, 0.5f, 0.05f);
     ASSERT_EQ(groundProbe.enters, 1);
@@ -154,6 +154,13 @@ TEST(Rigidbody, ForcesActOverOneStepAndImpulsesAtOnce) {
     const float spin = rb.AngularVelocity();
     rb.AddTorque(-1, ForceMode2D::Impulse);
     EXPECT_LT(rb.AngularVelocity(), spin);
+
+    // In body space: turned 90 degrees, its own (0, -1) is world (1, 0), its own +x force world +y.
+    rb.Velocity({});
+    rb.AngularVelocity(0);
+    rb.AddForceAtPosition({10, 0}, {0, -1}, ForceMode2D::Impulse, Space::Self);
+    EXPECT_NEAR(rb.Velocity().y, 5.0f, 1e-4f);
+    EXPECT_GT(rb.AngularVelocity(), 0.0f);
 }
 
 TEST(Rigidbody, KinematicBodiesIgnoreGravityAndMoveByVelocity) {
@@ -244,18 +251,41 @@ TEST(Rigidbody, NonFiniteValuesAreRefused) {
     const Vector2 bad{kNaN, 1};
     const Case cases[] = {
         {"velocity", [&] { rb.Velocity(bad); }, [&] { return Mathf::IsFinite(rb.Velocity()); }},
-        {"angular velocity", [&] { rb.AngularVelocity(kInf); }, [&] { return std::isfinite(rb.AngularVelocity()); }},
+        {"angular velocity", [&] { rb.AngularVelocity(kInf); },
+         [&] { return std::isfinite(rb.AngularVelocity()); }},
         {"gravity scale", [&] { rb.GravityScale(kNaN); }, [&] { return rb.GravityScale() == 1.0f; }},
         {"mass", [&] { rb.Mass(kInf); }, [&] { return rb.Mass() == 1.0f; }},
         {"zero mass", [&] { rb.Mass(0); }, [&] { return rb.Mass() == 1.0f; }},
-        {"force", [&] { rb.AddForce({kInf, 0}); }, [] { return true; }},
-        {"force point", [&] { rb.AddForceAtPosition({1, 0}, bad); }, [] { return true; }},
+        {"force",
+         [&] {
+             rb.AddForce({kInf, 0});
+         },
+         [] { return true; }},
+        {"force point",
+         [&] {
+             rb.AddForceAtPosition({1, 0}, bad);
+         },
+         [] { return true; }},
         {"torque", [&] { rb.AddTorque(kNaN); }, [] { return true; }},
-        {"size", [&] { box.Size(bad); }, [&] { return box.Size() == Vector2{1, 1}; }},
-        {"offset", [&] { box.Offset(bad); }, [&] { return box.Offset() == Vector2{0, 0}; }},
+        {"size", [&] { box.Size(bad); },
+         [&] {
+             return box.Size() == Vector2{1, 1};
+         }},
+        {"offset", [&] { box.Offset(bad); },
+         [&] {
+             return box.Offset() == Vector2{0, 0};
+         }},
         {"radius", [&] { circle.Radius(kNaN); }, [&] { return circle.Radius() == 0.5f; }},
-        {"points", [&] { edge.Points({{0, 0}, {kInf, 1}}); }, [&] { return edge.PointCount() == 2 && edge.Points()[1].x == 0.5f; }},
-        {"gravity", [&] { Physics2D::Gravity({0, kNaN}); }, [] { return Physics2D::Gravity().y == -9.81f; }},
+        {"points",
+         [&] {
+             edge.Points({{0, 0}, {kInf, 1}});
+         },
+         [&] { return edge.PointCount() == 2 && edge.Points()[1].x == 0.5f; }},
+        {"gravity",
+         [&] {
+             Physics2D::Gravity({0, kNaN});
+         },
+         [] { return Physics2D::Gravity().y == -9.81f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,12 +322,14 @@ TEST(Rigidbody, ALevelDocumentBuildsCollidersAndBodies) {
     EXPECT_TRUE(lift->FreezeRotation());
     EXPECT_NEAR(Physics2D::Raycast({1.9f, 5}, {0, -1}, 10).distance, 5.75f, 1e-4f);
     // A radius too large for a float is refused with a warning and the default kept.
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Host::CircleCollider2D: ignored a non-finite radius on 'Coin'"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "Host::CircleCollider2D: ignored a non-finite radius on 'Coin'"));
     auto* coin = scene.GetEngine().Find("Coin")->GetComponent<CircleCollider2D>();
     EXPECT_EQ(coin->Radius(), 0.5f);
     EXPECT_TRUE(coin->IsTrigger());
     EXPECT_NEAR(Physics2D::Raycast({21, 5}, {0, -1}, 10).point.y, 1.5f, 1e-4f);
-    EXPECT_EQ(Registry::Find("Host::Collider2D")->factory, nullptr) << "the base is not a component of its own";
+    EXPECT_EQ(Registry::Find("Host::Collider2D")->factory, nullptr)
+        << "the base is not a component of its own";
 }
 
 TEST(Rigidbody, LayerMatrixKeepsSolidsApart) {
@@ -319,7 +351,8 @@ TEST(Rigidbody, IgnoringAPairMidContactEndsTheCollision) {
     StepFixed(d.scene, 60);
     ASSERT_EQ(probe.enters, 1);
     Physics2D::IgnoreCollision(*d.body.GetComponent<Collider2D>(), *d.ground.GetComponent<Collider2D>());
-    EXPECT_TRUE(Physics2D::GetIgnoreCollision(*d.ground.GetComponent<Collider2D>(), *d.body.GetComponent<Collider2D>()));
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(*d.ground.GetComponent<Collider2D>(),
+                                              *d.body.GetComponent<Collider2D>()));
     StepFixed(d.scene, 30);
     EXPECT_EQ(probe.exits, 1);
     EXPECT_LT(d.body.Transform().Position().y, 0.5f);

@@ -40,7 +40,8 @@ TEST(Trigger, APassingTriggerEntersStaysAndExitsOnce) {
         std::function<void(GameObject&)> makeMover;
     };
     const Case cases[] = {
-        {"kinematic body", [](GameObject& o) {
+        {"kinematic body",
+         [](GameObject& o) {
              auto& rb = o.AddComponent<Rigidbody2D>();
              rb.BodyType(RigidbodyType2D::Kinematic);
              rb.Velocity({3, 0});
@@ -102,7 +103,8 @@ TEST(Trigger, EndingAnOverlapReportsExitAndThenNothing) {
         bool exitBeforeNextStep;
     };
     const Case cases[] = {
-        {"collider switched off", [](TestScene&, GameObject& o) { o.GetComponent<BoxCollider2D>()->Enabled(false); }, true},
+        {"collider switched off",
+         [](TestScene&, GameObject& o) { o.GetComponent<BoxCollider2D>()->Enabled(false); }, true},
         {"object deactivated", [](TestScene&, GameObject& o) { o.SetActive(false); }, true},
         {"object destroyed", [](TestScene& s, GameObject& o) { s.GetEngine().Destroy(o); }, false},
     };
@@ -134,13 +136,15 @@ TEST(Trigger, SwitchingAColliderBackOnWhileOverlappingEntersAfresh) {
     box->Enabled(false);
     box->Enabled(true);
     StepFixed(scene);
-    EXPECT_EQ(zoneLog.Lines(), (std::vector<std::string>{"enter Visitor", "stay Visitor", "exit Visitor", "enter Visitor",
-                                                         "stay Visitor"}));
+    EXPECT_EQ(zoneLog.Lines(), (std::vector<std::string>{"enter Visitor", "stay Visitor", "exit Visitor",
+                                                         "enter Visitor", "stay Visitor"}));
 }
 
 // Destroys whatever enters its trigger.
 struct Crusher : Component {
-    void OnTriggerEnter2D(Collider2D& other) override { GameObject().GetEngine().Destroy(other.GameObject()); }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        GameObject().GetEngine().Destroy(other.GameObject());
+    }
 };
 
 TEST(Trigger, DestroyingTheOtherInsideEnterEndsItCleanly) {
@@ -161,7 +165,8 @@ TEST(Trigger, DestroyingTheOtherInsideEnterEndsItCleanly) {
         // The exit comes while the victim is destroyed, never a stay after the enter.
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"enter Victim", "exit Victim"}));
         // The victim hears its enter only when its side came before the crusher's.
-        EXPECT_EQ(victimLines, victimFirst ? std::vector<std::string>{"enter Crusher"} : std::vector<std::string>{});
+        EXPECT_EQ(victimLines,
+                  victimFirst ? std::vector<std::string>{"enter Crusher"} : std::vector<std::string>{});
     }
 }
 
@@ -195,17 +200,23 @@ TEST(Trigger, ReportsOfAStepComeInTheDocumentedOrder) {
     auto& first = Box(scene, "First", {0, 0});
     auto& second = Box(scene, "Second", {10, 0});
     auto& third = Box(scene, "Third", {10.2f, 0});
-    for (GameObject* o : {&probe, &first, &second, &third}) record(*o);
+    for (GameObject* o : {&probe, &first, &second, &third})
+        record(*o);
     StepFixed(scene);
     log.clear();
     probe.Transform().Position({10, 0});
     StepFixed(scene);
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "Probe: exit First", "First: exit Probe",       // exits
-                       "Probe: enter Second", "Second: enter Probe",   // enters, pair by pair
-                       "Probe: enter Third", "Third: enter Probe",
-                       "Probe: stay Second", "Second: stay Probe",     // stays
-                       "Probe: stay Third", "Third: stay Probe",
+                       "Probe: exit First",
+                       "First: exit Probe", // exits
+                       "Probe: enter Second",
+                       "Second: enter Probe", // enters, pair by pair
+                       "Probe: enter Third",
+                       "Third: enter Probe",
+                       "Probe: stay Second",
+                       "Second: stay Probe", // stays
+                       "Probe: stay Third",
+                       "Third: stay Probe",
                    }));
 }
 
@@ -215,8 +226,10 @@ TEST(Trigger, LayerMatrixAndIgnoredPairsKeepTriggersApart) {
         std::function<void(GameObject& zone, GameObject& visitor, bool ignore)> set;
     };
     const Case cases[] = {
-        {"layers", [](GameObject&, GameObject&, bool ignore) { Physics2D::IgnoreLayerCollision(3, 17, ignore); }},
-        {"pair", [](GameObject& z, GameObject& v, bool ignore) {
+        {"layers",
+         [](GameObject&, GameObject&, bool ignore) { Physics2D::IgnoreLayerCollision(3, 17, ignore); }},
+        {"pair",
+         [](GameObject& z, GameObject& v, bool ignore) {
              Physics2D::IgnoreCollision(*z.GetComponent<Collider2D>(), *v.GetComponent<Collider2D>(), ignore);
          }},
     };
