@@ -16,6 +16,17 @@ namespace Host {
 namespace {
 Engine* currentEngine = nullptr;
 constexpr double kTimeEpsilon = 1e-5;
+
+// Calls `fn` on every service in order. A hook may create a service on first use while the
+// list is walked; the new one is inserted by order, so find our place again by the one just called.
+template <class F>
+void ForEachService(const std::vector<Subsystem*>& list, F fn) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Subsystem* s = list[i];
+        fn(*s);
+        if (list[i] != s) i = static_cast<size_t>(std::find(list.begin(), list.end(), s) - list.begin());
+    }
+}
 } // namespace
 
 uint64_t RoutineFrameNow() { return currentEngine ? currentEngine->FrameCount() : 0; }
@@ -282,7 +293,7 @@ void Engine::Step(float realDelta) {
     ++frame_;
 
     // 1. input and network
-    for (auto* s : serviceOrder_) s->BeginFrame();
+    ForEachService(serviceOrder_, [](Subsystem& s) { s.BeginFrame(); });
 
     // 2. fixed steps
     fixedAccumulator_ += deltaTime_;
@@ -290,7 +301,7 @@ void Engine::Step(float realDelta) {
     while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime_ && steps < kMaxFixedStepsPerFrame) {
         inFixed_ = true;
         RunList(fixedList_, Component::kHookFixed, &Component::OnFixedUpdate, "OnFixedUpdate");
-        for (auto* s : serviceOrder_) s->FixedStep(fixedDeltaTime_);
+        ForEachService(serviceOrder_, [this](Subsystem& s) { s.FixedStep(fixedDeltaTime_); });
         inFixed_ = false;
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
@@ -311,9 +322,9 @@ void Engine::Step(float realDelta) {
     RunList(lateList_, Component::kHookLate, &Component::OnLateUpdate, "OnLateUpdate");
 
     // 7. rendering: world and UI, overlays, present
-    for (auto* s : serviceOrder_) s->Render();
+    ForEachService(serviceOrder_, [](Subsystem& s) { s.Render(); });
     RunList(overlayList_, Component::kHookOverlay, &Component::OnOverlay, "OnOverlay");
-    for (auto* s : serviceOrder_) s->Present();
+    ForEachService(serviceOrder_, [](Subsystem& s) { s.Present(); });
 
     // 8. end of frame
     ProcessDestroys();
@@ -322,7 +333,7 @@ void Engine::Step(float realDelta) {
         pendingScene_.reset();
         PerformSceneLoad(name);
     }
-    for (auto* s : serviceOrder_) s->EndFrame();
+    ForEachService(serviceOrder_, [](Subsystem& s) { s.EndFrame(); });
 }
 
 // ---------------------------------------------------------------- destroy

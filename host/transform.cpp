@@ -8,6 +8,7 @@
 namespace Host {
 
 void Transform::MarkChanged() {
+    ++poseEpoch_;
     changed_ = true;
     ++poseVersion_;
     for (auto* c : children_) c->MarkChanged();
@@ -144,6 +145,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    ++hierarchyEpoch_;
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
@@ -160,6 +162,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ws = LossyScale();
     DetachFromParent();
     if (parent) {
+        ++hierarchyEpoch_;
         parent_ = parent;
         parent->children_.push_back(this);
     }

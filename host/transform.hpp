@@ -65,6 +65,10 @@ public:
     void ClearChanged() { changed_ = false; }
     // Counts every change of the world pose of this object (its own or an ancestor's).
     uint64_t PoseVersion() const { return poseVersion_; }
+    // Process-wide counts of pose changes and of parent changes of any transform: a consumer
+    // that mirrors poses (physics) skips its scan while neither has moved.
+    static uint64_t PoseEpoch() { return poseEpoch_; }
+    static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
 
 private:
     friend class GameObject;
@@ -80,6 +84,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     bool changed_ = true;
     uint64_t poseVersion_ = 1;
+    static inline uint64_t poseEpoch_ = 0;
+    static inline uint64_t hierarchyEpoch_ = 0;
 };
 
 } // namespace Host
