@@ -9,7 +9,8 @@
 #include "host/physics/physics_world.hpp"
 
 HOST_REGISTER(Host::Collider2D, "Host::Collider2D", Self::RegisterFields(b));
-HOST_REGISTER(Host::BoxCollider2D, "Host::BoxCollider2D", HOST_BASE(Host::Collider2D), Self::RegisterFields(b));
+HOST_REGISTER(Host::BoxCollider2D, "Host::BoxCollider2D", HOST_BASE(Host::Collider2D),
+              Self::RegisterFields(b));
 HOST_REGISTER(Host::CircleCollider2D, "Host::CircleCollider2D", HOST_BASE(Host::Collider2D),
               Self::RegisterFields(b));
 HOST_REGISTER(Host::EdgeCollider2D, "Host::EdgeCollider2D", HOST_BASE(Host::Collider2D),
@@ -27,7 +28,8 @@ public:
     }
     void Box(Vector2 center, Vector2 size) override {
         const Vector2 h = size * 0.5f;
-        for (Vector2 corner : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}})
+        for (Vector2 corner :
+             {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}})
             Extend(Place(center + corner));
     }
     void Circle(Vector2 center, float radius) override {
@@ -43,7 +45,9 @@ public:
     Bounds2D Result() const { return any_ ? bounds_ : Bounds2D{pos_, pos_}; }
 
 private:
-    Vector2 Place(Vector2 local) const { return pos_ + Host::Rotate({local.x * scale_.x, local.y * scale_.y}, angle_); }
+    Vector2 Place(Vector2 local) const {
+        return pos_ + Host::Rotate({local.x * scale_.x, local.y * scale_.y}, angle_);
+    }
     void Extend(Vector2 p) {
         if (!any_) {
             bounds_ = {p, p};
@@ -73,7 +77,8 @@ Collider2D::Collider2D() : id_(Detail::NextPhysicsId()) {}
 Collider2D::~Collider2D() {
     if (core_) core_->RemoveCollider(*this, false);
     if (hasIgnores_)
-        if (auto* world = GameObject().GetEngine().FindService<PhysicsWorld>()) world->Core().ForgetIgnores(*this);
+        if (auto* world = GameObject().GetEngine().FindService<PhysicsWorld>())
+            world->Core().ForgetIgnores(*this);
 }
 
 void Collider2D::RegisterFields(ClassBuilder<Collider2D>& b) {
@@ -129,11 +134,15 @@ Bounds2D Collider2D::Bounds() const {
     return sink.Result();
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return core_ && core_->OverlapPoint(*this, point); }
+bool Collider2D::OverlapPoint(Vector2 point) const {
+    return core_ && core_->OverlapPoint(*this, point);
+}
 
 // ---------------------------------------------------------------- shapes
 
-void BoxCollider2D::RegisterFields(ClassBuilder<BoxCollider2D>& b) { b.Field("size", &BoxCollider2D::size_); }
+void BoxCollider2D::RegisterFields(ClassBuilder<BoxCollider2D>& b) {
+    b.Field("size", &BoxCollider2D::size_);
+}
 
 void BoxCollider2D::Size(Vector2 size) {
     if (!Mathf::IsFinite(size)) return WarnNonFinite("size");
@@ -149,9 +158,13 @@ void BoxCollider2D::ValidateSettings() {
     }
 }
 
-void BoxCollider2D::DescribeShape(ShapeSink& sink) const { sink.Box(Offset(), size_); }
+void BoxCollider2D::DescribeShape(ShapeSink& sink) const {
+    sink.Box(Offset(), size_);
+}
 
-void CircleCollider2D::RegisterFields(ClassBuilder<CircleCollider2D>& b) { b.Field("radius", &CircleCollider2D::radius_); }
+void CircleCollider2D::RegisterFields(ClassBuilder<CircleCollider2D>& b) {
+    b.Field("radius", &CircleCollider2D::radius_);
+}
 
 void CircleCollider2D::Radius(float radius) {
     if (!std::isfinite(radius)) return WarnNonFinite("radius");
@@ -167,9 +180,13 @@ void CircleCollider2D::ValidateSettings() {
     }
 }
 
-void CircleCollider2D::DescribeShape(ShapeSink& sink) const { sink.Circle(Offset(), radius_); }
+void CircleCollider2D::DescribeShape(ShapeSink& sink) const {
+    sink.Circle(Offset(), radius_);
+}
 
-void EdgeCollider2D::RegisterFields(ClassBuilder<EdgeCollider2D>& b) { b.Field("points", &EdgeCollider2D::points_); }
+void EdgeCollider2D::RegisterFields(ClassBuilder<EdgeCollider2D>& b) {
+    b.Field("points", &EdgeCollider2D::points_);
+}
 
 void EdgeCollider2D::Points(std::vector<Vector2> points) {
     if (!AllFinite(points)) return WarnNonFinite("point");
@@ -187,7 +204,8 @@ void EdgeCollider2D::ValidateSettings() {
 
 void EdgeCollider2D::DescribeShape(ShapeSink& sink) const {
     const Vector2 o = Offset();
-    for (size_t i = 1; i < points_.size(); ++i) sink.Edge(points_[i - 1] + o, points_[i] + o);
+    for (size_t i = 1; i < points_.size(); ++i)
+        sink.Edge(points_[i - 1] + o, points_[i] + o);
 }
 
 } // namespace Host

@@ -83,17 +83,17 @@ private:
     // Physics state, kept by the world this collider is registered with.
     uint32_t id_;
     Detail::PhysicsCore* core_ = nullptr;
-    Rigidbody2D* body_ = nullptr;  // the body it moves with; nullptr when static
-    b2Body* b2body_ = nullptr;     // the Box2D body holding its fixtures
-    bool ownsB2Body_ = false;      // a static body of its own
+    Rigidbody2D* body_ = nullptr; // the body it moves with; nullptr when static
+    b2Body* b2body_ = nullptr;    // the Box2D body holding its fixtures
+    bool ownsB2Body_ = false;     // a static body of its own
     bool built_ = false;
     bool writeBackSynced_ = false;
     bool hasIgnores_ = false;
     int cachedLayer_ = 0;
     std::vector<b2Fixture*> fixtures_;
     uint64_t syncedVersion_ = 0;
-    Vector2 relPosition_{};        // the collider object's pose in its body's frame
-    float relAngle_ = 0;           // degrees
+    Vector2 relPosition_{}; // the collider object's pose in its body's frame
+    float relAngle_ = 0;    // degrees
     Vector2 relScale_{1, 1};
 };
 

@@ -22,7 +22,7 @@ struct Collision2D {
     Ref<Collider2D> collider;    // the other collider
     Ref<Collider2D> ownCollider; // the receiving side's collider
     Vector2 normal;              // from the other collider toward the receiving one
-    Vector2 relativeVelocity;    // the other body's velocity minus the receiving body's, when the contact began
+    Vector2 relativeVelocity; // the other body's velocity minus the receiving body's, when the contact began
     int contactCount = 0;
     std::array<ContactPoint2D, kMaxContacts> contacts{};
 

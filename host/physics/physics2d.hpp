@@ -15,9 +15,9 @@ class Transform;
 struct RaycastHit2D {
     Ref<Collider2D> collider; // empty on a miss
     Vector2 point;
-    Vector2 normal;           // surface normal; against the ray when it started inside
-    float distance = 0;       // from the origin along the ray
-    float fraction = 0;       // distance / the ray's length
+    Vector2 normal;     // surface normal; against the ray when it started inside
+    float distance = 0; // from the origin along the ray
+    float fraction = 0; // distance / the ray's length
 
     explicit operator bool() const { return static_cast<bool>(collider); }
     Collider2D* Collider() const { return collider.Get(); }
@@ -53,10 +53,12 @@ public:
 
     // Colliders overlapping a circle or a box (`angle` in degrees), in creation order. The single
     // forms give the first of them.
-    static Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = kDefaultRaycastLayers);
+    static Collider2D* OverlapCircle(Vector2 center, float radius,
+                                     uint32_t layerMask = kDefaultRaycastLayers);
     static int OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results,
                                 uint32_t layerMask = kDefaultRaycastLayers);
-    static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, uint32_t layerMask = kDefaultRaycastLayers);
+    static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle,
+                                  uint32_t layerMask = kDefaultRaycastLayers);
     static int OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::span<Ref<Collider2D>> results,
                              uint32_t layerMask = kDefaultRaycastLayers);
 

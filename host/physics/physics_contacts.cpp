@@ -8,15 +8,15 @@
 namespace Host::Detail {
 namespace {
 
-template <class F>
-struct QueryFn {
+template <class F> struct QueryFn {
     F fn;
     bool QueryCallback(int32 proxyId) { return fn(proxyId); }
 };
-template <class F>
-QueryFn(F) -> QueryFn<F>;
+template <class F> QueryFn(F) -> QueryFn<F>;
 
-float TrueRadius(const b2Shape* s) { return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f; }
+float TrueRadius(const b2Shape* s) {
+    return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f;
+}
 
 // Whether a component's object, or any ancestor, is waiting to be destroyed.
 bool Dying(const Component& c) {
@@ -32,9 +32,9 @@ bool ReportLess(const Report& a, const Report& b) {
     return a.self->PhysicsId() < b.self->PhysicsId();
 }
 
-template <class Pair>
-Pair* FindPair(std::vector<Pair>& pairs, uint64_t key) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+template <class Pair> Pair* FindPair(std::vector<Pair>& pairs, uint64_t key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
     return it != pairs.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -42,7 +42,8 @@ Pair* FindPair(std::vector<Pair>& pairs, uint64_t key) {
 
 // Exact overlap of two shapes, without Box2D's collision skin: triggers and overlap queries
 // meet what the level shows.
-bool ShapesOverlap(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Shape* b, int32 ib, const b2Transform& xb) {
+bool ShapesOverlap(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Shape* b, int32 ib,
+                   const b2Transform& xb) {
     b2DistanceInput in;
     in.proxyA.Set(a, ia);
     in.proxyB.Set(b, ib);
@@ -57,11 +58,12 @@ bool ShapesOverlap(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Sh
 }
 
 bool PhysicsCore::PairAllowed(const Collider2D& a, const Collider2D& b) const {
-    if (a.b2body_ == b.b2body_) return false; // parts of one body
+    if (a.b2body_ == b.b2body_) return false;                                     // parts of one body
     if (!a.body_ && !b.body_ && &a.GameObject() == &b.GameObject()) return false; // one static object
     const int la = a.GameObject().Layer(), lb = b.GameObject().Layer();
     if (!((layerMasks_[static_cast<size_t>(la)] >> lb) & 1u)) return false;
-    if (!ignoredPairs_.empty() && std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), PairKey(a.id_, b.id_)))
+    if (!ignoredPairs_.empty() &&
+        std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), PairKey(a.id_, b.id_)))
         return false;
     return true;
 }
@@ -75,8 +77,12 @@ bool PhysicsCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return PairAllowed(*a, *b);
 }
 
-SolidPair* PhysicsCore::FindSolid(uint64_t key) { return FindPair(solidPairs_, key); }
-TriggerPair* PhysicsCore::FindTrigger(uint64_t key) { return FindPair(triggerPairs_, key); }
+SolidPair* PhysicsCore::FindSolid(uint64_t key) {
+    return FindPair(solidPairs_, key);
+}
+TriggerPair* PhysicsCore::FindTrigger(uint64_t key) {
+    return FindPair(triggerPairs_, key);
+}
 
 void PhysicsCore::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
@@ -137,7 +143,8 @@ void PhysicsCore::TriggerPass() {
                 if (!PairAllowed(*t, *o)) return true;
                 const uint64_t key = PairKey(t->id_, o->id_);
                 if (!scratchPairs_.empty() && scratchPairs_.back().key == key) return true;
-                if (!ShapesOverlap(f->GetShape(), 0, xf, g->GetShape(), proxy->childIndex, g->GetBody()->GetTransform()))
+                if (!ShapesOverlap(f->GetShape(), 0, xf, g->GetShape(), proxy->childIndex,
+                                   g->GetBody()->GetTransform()))
                     return true;
                 scratchPairs_.push_back({key, t->id_ < o->id_ ? t : o, t->id_ < o->id_ ? o : t});
                 return true;
@@ -145,10 +152,12 @@ void PhysicsCore::TriggerPass() {
             bp.Query(&query, f->GetAABB(0));
         }
     }
-    std::sort(scratchPairs_.begin(), scratchPairs_.end(), [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
-    scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end(),
-                                    [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
-                        scratchPairs_.end());
+    std::sort(scratchPairs_.begin(), scratchPairs_.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+    scratchPairs_.erase(
+        std::unique(scratchPairs_.begin(), scratchPairs_.end(),
+                    [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+        scratchPairs_.end());
 }
 
 void PhysicsCore::Queue(ReportKind kind, bool trigger, uint64_t key, Collider2D* self, Collider2D* other,
@@ -169,7 +178,8 @@ void PhysicsCore::DiffTriggers() {
         Queue(ReportKind::Stay, true, p.key, p.high, p.low, nullptr);
     };
     while (i < triggerPairs_.size() || j < scratchPairs_.size()) {
-        if (j == scratchPairs_.size() || (i < triggerPairs_.size() && triggerPairs_[i].key < scratchPairs_[j].key)) {
+        if (j == scratchPairs_.size() ||
+            (i < triggerPairs_.size() && triggerPairs_[i].key < scratchPairs_[j].key)) {
             exitPair(triggerPairs_[i++]);
         } else if (i == triggerPairs_.size() || scratchPairs_[j].key < triggerPairs_[i].key) {
             TriggerPair& p = scratchPairs_[j++];
@@ -227,8 +237,10 @@ void PhysicsCore::Deliver() {
                 entered = selfLow ? &p->enteredLow : &p->enteredHigh;
             }
             if (!entered) continue;
-            if (r.kind == ReportKind::Enter) *entered = true;
-            else if (!*entered) continue;
+            if (r.kind == ReportKind::Enter)
+                *entered = true;
+            else if (!*entered)
+                continue;
         }
         DeliverSide(r, false);
     }
@@ -239,7 +251,9 @@ void PhysicsCore::Deliver() {
 void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
     Collider2D& self = *r.self;
     Collider2D& other = *r.other;
-    Rigidbody2D* const body = immediate ? r.selfBody : self.body_;
+    // Receivers run arbitrary code: whatever is touched after one returns is held weakly.
+    const Ref<Collider2D> selfAlive(&self), otherAlive(&other);
+    const Ref<Rigidbody2D> body(immediate ? r.selfBody : self.body_);
 
     Collision2D collision;
     if (!r.trigger) {
@@ -247,26 +261,36 @@ void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
         collision.collider = &other;
         collision.ownCollider = &self;
         collision.normal = selfLow ? -r.data.normal : r.data.normal;
-        collision.relativeVelocity = selfLow ? r.data.velocityHigh - r.data.velocityLow : r.data.velocityLow - r.data.velocityHigh;
+        collision.relativeVelocity =
+            selfLow ? r.data.velocityHigh - r.data.velocityLow : r.data.velocityLow - r.data.velocityHigh;
         collision.contactCount = r.data.count;
         for (int k = 0; k < r.data.count; ++k)
-            collision.contacts[static_cast<size_t>(k)] = {r.data.points[static_cast<size_t>(k)], collision.normal};
+            collision.contacts[static_cast<size_t>(k)] = {r.data.points[static_cast<size_t>(k)],
+                                                          collision.normal};
     }
 
     // A queued report stops once either collider was switched off meanwhile (its exits went out then).
-    auto valid = [&] { return immediate || (self.core_ == this && other.core_ == this); };
-    auto deliverTo = [&](GameObject& obj) {
-        const auto& comps = obj.Components();
-        const size_t n = comps.size();
-        for (size_t k = 0; k < n && k < comps.size(); ++k) {
-            Component* c = comps[k].get();
+    auto valid = [&] {
+        return selfAlive && otherAlive && (immediate || (self.core_ == this && other.core_ == this));
+    };
+    auto deliverTo = [&](GameObject& target) {
+        const Ref<GameObject> alive(&target);
+        const size_t n = target.Components().size();
+        for (size_t k = 0; k < n && alive && k < target.Components().size(); ++k) {
+            Component* c = target.Components()[k].get();
             if (!c->IsActiveAndEnabled() || Dying(*c)) continue;
             if (!valid()) return;
             if (r.trigger) {
                 switch (r.kind) {
-                case ReportKind::Enter: Engine::Guard(c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); }); break;
-                case ReportKind::Stay: Engine::Guard(c, "OnTriggerStay2D", [&] { c->OnTriggerStay2D(other); }); break;
-                case ReportKind::Exit: Engine::Guard(c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); }); break;
+                case ReportKind::Enter:
+                    Engine::Guard(c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+                    break;
+                case ReportKind::Stay:
+                    Engine::Guard(c, "OnTriggerStay2D", [&] { c->OnTriggerStay2D(other); });
+                    break;
+                case ReportKind::Exit:
+                    Engine::Guard(c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
+                    break;
                 }
             } else if (r.kind == ReportKind::Enter) {
                 Engine::Guard(c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
@@ -278,13 +302,17 @@ void PhysicsCore::DeliverSide(const Report& r, bool immediate) {
 
     GameObject& own = self.GameObject();
     deliverTo(own);
-    if (body && &body->GameObject() != &own && valid() && (immediate || self.body_ == body)) deliverTo(body->GameObject());
+    if (!valid()) return;
+    Rigidbody2D* rb = body.Get();
+    if (rb && &rb->GameObject() != &own && (immediate || self.body_ == rb)) deliverTo(rb->GameObject());
 }
 
 void PhysicsCore::EndOverlaps(Collider2D& c, bool report) {
-    auto exitReport = [&](bool trigger, uint64_t key, Collider2D* self, Collider2D* other, const ContactData* data) {
+    auto exitReport = [&](bool trigger, uint64_t key, Collider2D* self, Collider2D* other,
+                          const ContactData* data) {
         if (!report) return;
-        Report r{ReportKind::Exit, trigger, false, key, self, other, data ? *data : ContactData{}, self->body_};
+        Report r{ReportKind::Exit, trigger, false, key, self, other, data ? *data : ContactData{},
+                 self->body_};
         r.data.count = 0;
         immediate_.push_back(r);
     };

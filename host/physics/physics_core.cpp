@@ -10,16 +10,20 @@
 namespace Host::Detail {
 namespace {
 
-constexpr float kMinExtent = 0.001f;  // half extents and radii below this are raised to it
+constexpr float kMinExtent = 0.001f; // half extents and radii below this are raised to it
 constexpr float kFriction = 0.4f;
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 
 uint32_t nextPhysicsId = 1;
 
-bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(b2Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-bool Close(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b))); }
+bool Close(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b)));
+}
 
 bool CloseAngle(float a, float b) {
     float d = std::fmod(a - b, 360.0f);
@@ -30,16 +34,20 @@ bool CloseAngle(float a, float b) {
 
 b2BodyType ToB2Type(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        break;
     }
     return b2_dynamicBody;
 }
 
 int Depth(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        ++d;
     return d;
 }
 
@@ -49,7 +57,8 @@ class FixtureSink final : public ShapeSink {
 public:
     FixtureSink(Collider2D& c, b2Body& body, Vector2 pos, float angleDeg, Vector2 scale, bool trigger,
                 std::vector<b2Fixture*>& out)
-        : collider_(c), body_(body), pos_(pos), angle_(angleDeg), scale_(scale), trigger_(trigger), out_(out) {}
+        : collider_(c), body_(body), pos_(pos), angle_(angleDeg), scale_(scale), trigger_(trigger),
+          out_(out) {}
 
     void Box(Vector2 center, Vector2 size) override {
         b2Vec2 c = Place(center);
@@ -63,7 +72,8 @@ public:
     }
     void Circle(Vector2 center, float radius) override {
         b2Vec2 c = Place(center);
-        float r = std::max(std::fabs(radius) * std::max(std::fabs(scale_.x), std::fabs(scale_.y)), kMinExtent);
+        float r =
+            std::max(std::fabs(radius) * std::max(std::fabs(scale_.x), std::fabs(scale_.y)), kMinExtent);
         if (!Finite(c) || !std::isfinite(r)) return Reject();
         b2CircleShape s;
         s.m_p = c;
@@ -97,7 +107,8 @@ private:
     void Reject() {
         if (warned_) return;
         warned_ = true;
-        Log::Warning("Physics: a shape of '" + collider_.GameObject().Name() + "' is not finite; it was left out");
+        Log::Warning("Physics: a shape of '" + collider_.GameObject().Name() +
+                     "' is not finite; it was left out");
     }
 
     Collider2D& collider_;
@@ -112,7 +123,9 @@ private:
 
 } // namespace
 
-uint32_t NextPhysicsId() { return nextPhysicsId++; }
+uint32_t NextPhysicsId() {
+    return nextPhysicsId++;
+}
 
 PhysicsCore::PhysicsCore(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, -9.81f)) {
     layerMasks_.fill(0xFFFFFFFFu);
@@ -152,9 +165,10 @@ void PhysicsCore::AddCollider(Collider2D& c) {
     if (c.core_) return;
     c.core_ = this;
     c.built_ = false;
-    colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c,
-                                       [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; }),
-                      &c);
+    colliders_.insert(
+        std::upper_bound(colliders_.begin(), colliders_.end(), &c,
+                         [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; }),
+        &c);
     pendingColliders_.push_back(&c);
 }
 
@@ -164,7 +178,8 @@ void PhysicsCore::RemoveCollider(Collider2D& c, bool report) {
     EndOverlaps(c, report);
     DestroyShapes(c, true);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-    pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), &c), pendingColliders_.end());
+    pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), &c),
+                            pendingColliders_.end());
     c.core_ = nullptr;
     // Receivers run last: they may switch this very collider on again.
     if (report) DeliverImmediate(base);
@@ -173,9 +188,10 @@ void PhysicsCore::RemoveCollider(Collider2D& c, bool report) {
 void PhysicsCore::AddBody(Rigidbody2D& rb) {
     if (rb.core_) return;
     rb.core_ = this;
-    bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &rb,
-                                    [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->id_ < b->id_; }),
-                   &rb);
+    bodies_.insert(
+        std::upper_bound(bodies_.begin(), bodies_.end(), &rb,
+                         [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->id_ < b->id_; }),
+        &rb);
     pendingBodies_.push_back(&rb);
 }
 
@@ -194,7 +210,8 @@ void PhysicsCore::RemoveBody(Rigidbody2D& rb) {
         rb.b2body_ = nullptr;
     }
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
-    pendingBodies_.erase(std::remove(pendingBodies_.begin(), pendingBodies_.end(), &rb), pendingBodies_.end());
+    pendingBodies_.erase(std::remove(pendingBodies_.begin(), pendingBodies_.end(), &rb),
+                         pendingBodies_.end());
     rb.core_ = nullptr;
 }
 
@@ -211,7 +228,8 @@ void PhysicsCore::TriggerChanged(Collider2D& c) {
 Rigidbody2D* PhysicsCore::FindBody(const Collider2D& c) const {
     for (const Transform* t = &c.Transform(); t; t = t->Parent())
         for (const auto& comp : t->GameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->core_ == this && rb->b2body_) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->core_ == this && rb->b2body_)
+                return rb;
     return nullptr;
 }
 
@@ -236,7 +254,8 @@ void PhysicsCore::BuildBody(Rigidbody2D& rb) {
     b2Vec2 p = ToB2(t.Position().XY());
     float a = t.Rotation() * Mathf::Deg2Rad;
     if (!Finite(p) || !std::isfinite(a)) {
-        Log::Warning("Physics: the pose of '" + rb.GameObject().Name() + "' is not finite; its body starts at the origin");
+        Log::Warning("Physics: the pose of '" + rb.GameObject().Name() +
+                     "' is not finite; its body starts at the origin");
         p.SetZero();
         a = 0;
     }
@@ -259,11 +278,13 @@ void PhysicsCore::BuildBody(Rigidbody2D& rb) {
 // Colliders below a new body that so far moved with another body (or none) move with it now.
 void PhysicsCore::AdoptSubtree(Transform& t) {
     for (const auto& comp : t.GameObject().Components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->core_ == this && c->built_ && FindBody(*c) != c->body_) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get());
+            c && c->core_ == this && c->built_ && FindBody(*c) != c->body_) {
             DestroyShapes(*c, true);
             pendingColliders_.push_back(c);
         }
-    for (Transform* child : t.Children()) AdoptSubtree(*child);
+    for (Transform* child : t.Children())
+        AdoptSubtree(*child);
 }
 
 void PhysicsCore::BuildCollider(Collider2D& c) {
@@ -278,7 +299,8 @@ void PhysicsCore::BuildCollider(Collider2D& c) {
         b2Vec2 p = ToB2(t.Position().XY());
         float a = t.Rotation() * Mathf::Deg2Rad;
         if (!Finite(p) || !std::isfinite(a)) {
-            Log::Warning("Physics: the pose of '" + c.GameObject().Name() + "' is not finite; its collider stays at the origin");
+            Log::Warning("Physics: the pose of '" + c.GameObject().Name() +
+                         "' is not finite; its collider stays at the origin");
             p.SetZero();
             a = 0;
         }
@@ -303,7 +325,8 @@ void PhysicsCore::CreateFixtures(Collider2D& c) {
 }
 
 void PhysicsCore::RecreateFixtures(Collider2D& c) {
-    for (b2Fixture* f : c.fixtures_) c.b2body_->DestroyFixture(f);
+    for (b2Fixture* f : c.fixtures_)
+        c.b2body_->DestroyFixture(f);
     c.fixtures_.clear();
     CreateFixtures(c);
     if (c.body_) ApplyMass(*c.body_);
@@ -311,11 +334,13 @@ void PhysicsCore::RecreateFixtures(Collider2D& c) {
 
 void PhysicsCore::DestroyShapes(Collider2D& c, bool updateMass) {
     if (c.b2body_) {
-        for (b2Fixture* f : c.fixtures_) c.b2body_->DestroyFixture(f);
+        for (b2Fixture* f : c.fixtures_)
+            c.b2body_->DestroyFixture(f);
         if (c.ownsB2Body_) {
             world_.DestroyBody(c.b2body_);
         } else if (Rigidbody2D* rb = c.body_) {
-            rb->colliders_.erase(std::remove(rb->colliders_.begin(), rb->colliders_.end(), &c), rb->colliders_.end());
+            rb->colliders_.erase(std::remove(rb->colliders_.begin(), rb->colliders_.end(), &c),
+                                 rb->colliders_.end());
             if (updateMass) ApplyMass(*rb);
         }
     }
@@ -327,7 +352,8 @@ void PhysicsCore::DestroyShapes(Collider2D& c, bool updateMass) {
 }
 
 void PhysicsCore::Refilter(Collider2D& c) {
-    for (b2Fixture* f : c.fixtures_) f->Refilter();
+    for (b2Fixture* f : c.fixtures_)
+        f->Refilter();
 }
 
 void PhysicsCore::RefreshLayers() {
@@ -391,9 +417,12 @@ void PhysicsCore::Sync() {
         return;
 
     if (!pendingBodies_.empty()) {
-        std::sort(pendingBodies_.begin(), pendingBodies_.end(), [](auto* a, auto* b) { return a->id_ < b->id_; });
-        for (Rigidbody2D* rb : pendingBodies_) BuildBody(*rb);
-        for (Rigidbody2D* rb : pendingBodies_) AdoptSubtree(rb->Transform());
+        std::sort(pendingBodies_.begin(), pendingBodies_.end(),
+                  [](auto* a, auto* b) { return a->id_ < b->id_; });
+        for (Rigidbody2D* rb : pendingBodies_)
+            BuildBody(*rb);
+        for (Rigidbody2D* rb : pendingBodies_)
+            AdoptSubtree(rb->Transform());
         pendingBodies_.clear();
     }
 
@@ -427,8 +456,9 @@ void PhysicsCore::Sync() {
             Vector2 pos, scale;
             float angle;
             ComputeRelative(*c, pos, angle, scale);
-            if (!Close(pos.x, c->relPosition_.x) || !Close(pos.y, c->relPosition_.y) || !CloseAngle(angle, c->relAngle_) ||
-                !Close(scale.x, c->relScale_.x) || !Close(scale.y, c->relScale_.y)) {
+            if (!Close(pos.x, c->relPosition_.x) || !Close(pos.y, c->relPosition_.y) ||
+                !CloseAngle(angle, c->relAngle_) || !Close(scale.x, c->relScale_.x) ||
+                !Close(scale.y, c->relScale_.y)) {
                 c->relPosition_ = pos;
                 c->relAngle_ = angle;
                 c->relScale_ = scale;
@@ -443,8 +473,10 @@ void PhysicsCore::Sync() {
     }
 
     if (!pendingColliders_.empty()) {
-        std::sort(pendingColliders_.begin(), pendingColliders_.end(), [](auto* a, auto* b) { return a->id_ < b->id_; });
-        pendingColliders_.erase(std::unique(pendingColliders_.begin(), pendingColliders_.end()), pendingColliders_.end());
+        std::sort(pendingColliders_.begin(), pendingColliders_.end(),
+                  [](auto* a, auto* b) { return a->id_ < b->id_; });
+        pendingColliders_.erase(std::unique(pendingColliders_.begin(), pendingColliders_.end()),
+                                pendingColliders_.end());
         for (Collider2D* c : pendingColliders_)
             if (c->core_ == this && !c->built_) BuildCollider(*c);
         pendingColliders_.clear();
@@ -458,7 +490,8 @@ void PhysicsCore::ApplyPendingForces() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->b2body_;
         if (b && b->GetType() == b2_dynamicBody) {
-            if (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
+            if (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0)
+                b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
             if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
         }
         rb->pendingForce_ = {};
@@ -472,25 +505,30 @@ void PhysicsCore::WriteBack() {
         const b2Body* b = rb->b2body_;
         if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         const b2Vec2& p = b->GetPosition();
-        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && b->GetAngle() == rb->lastAngle_) continue;
+        if (p.x == rb->lastPosition_.x && p.y == rb->lastPosition_.y && b->GetAngle() == rb->lastAngle_)
+            continue;
         moved_.push_back(rb);
     }
     // Parents first, so a body below another body ends where its own simulation put it.
     if (moved_.size() > 1)
-        std::stable_sort(moved_.begin(), moved_.end(),
-                         [](const Rigidbody2D* a, const Rigidbody2D* b) { return Depth(a->Transform()) < Depth(b->Transform()); });
+        std::sort(moved_.begin(), moved_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+            const int da = Depth(a->Transform()), db = Depth(b->Transform());
+            return da != db ? da < db : a->id_ < b->id_;
+        });
     for (Rigidbody2D* rb : moved_) {
         const b2Body* b = rb->b2body_;
         const b2Vec2 p = b->GetPosition();
         const float a = b->GetAngle();
         if (!Finite(p) || !std::isfinite(a)) {
             if (!warnedNonFinitePose_)
-                Log::Warning("Physics: the body of '" + rb->GameObject().Name() + "' left the finite range; its object stays");
+                Log::Warning("Physics: the body of '" + rb->GameObject().Name() +
+                             "' left the finite range; its object stays");
             warnedNonFinitePose_ = true;
             continue;
         }
         Transform& t = rb->Transform();
-        for (Collider2D* c : rb->colliders_) c->writeBackSynced_ = c->syncedVersion_ == c->Transform().PoseVersion();
+        for (Collider2D* c : rb->colliders_)
+            c->writeBackSynced_ = c->syncedVersion_ == c->Transform().PoseVersion();
         t.SetPositionAndRotation(Vector3{p.x, p.y, t.Position().z}, a * Mathf::Rad2Deg);
         rb->lastPosition_ = FromB2(p);
         rb->lastAngle_ = a;

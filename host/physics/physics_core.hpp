@@ -20,22 +20,27 @@ namespace Host::Detail {
 uint32_t NextPhysicsId();
 
 // Exact overlap of two shapes (children `ia`, `ib`), leaving out Box2D's collision skin.
-bool ShapesOverlap(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Shape* b, int32 ib, const b2Transform& xb);
+bool ShapesOverlap(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Shape* b, int32 ib,
+                   const b2Transform& xb);
 
 // Key of an unordered pair of colliders: the lower id in the high half.
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+inline Vector2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 // Contact data of a solid pair, oriented from its lower-id collider to its higher-id one.
 struct ContactData {
     int count = 0;
     std::array<Vector2, Collision2D::kMaxContacts> points{};
-    Vector2 normal;        // from the lower-id collider toward the higher-id one
-    Vector2 velocityLow;   // velocities of the two bodies when the contact began
+    Vector2 normal;      // from the lower-id collider toward the higher-id one
+    Vector2 velocityLow; // velocities of the two bodies when the contact began
     Vector2 velocityHigh;
 };
 
@@ -53,9 +58,9 @@ struct SolidPair {
     uint64_t key;
     Collider2D* low;
     Collider2D* high;
-    int contacts = 0;       // touching Box2D contacts between their fixtures
-    bool touching = false;  // as last reported
-    bool captured = false;  // `data` holds this step's first contact
+    int contacts = 0;      // touching Box2D contacts between their fixtures
+    bool touching = false; // as last reported
+    bool captured = false; // `data` holds this step's first contact
     bool enteredLow = false;
     bool enteredHigh = false;
     ContactData data;
@@ -110,9 +115,10 @@ public:
 
     // ---- Queries
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
-    int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance, uint32_t mask);
-    int Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask, std::span<Ref<Collider2D>> results,
-                Collider2D** first);
+    int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
+                   uint32_t mask);
+    int Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                std::span<Ref<Collider2D>> results, Collider2D** first);
     bool OverlapPoint(const Collider2D& c, Vector2 point);
 
     // ---- Settings

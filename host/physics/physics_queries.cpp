@@ -9,35 +9,37 @@
 namespace Host::Detail {
 namespace {
 
-template <class F>
-struct RayFn {
+template <class F> struct RayFn {
     F fn;
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) { return fn(input, proxyId); }
 };
-template <class F>
-RayFn(F) -> RayFn<F>;
+template <class F> RayFn(F) -> RayFn<F>;
 
-template <class F>
-struct QueryFn {
+template <class F> struct QueryFn {
     F fn;
     bool QueryCallback(int32 proxyId) { return fn(proxyId); }
 };
-template <class F>
-QueryFn(F) -> QueryFn<F>;
+template <class F> QueryFn(F) -> QueryFn<F>;
 
 // After a hit at the origin nothing can be closer; a positive clip keeps Box2D visiting the
 // other shapes around the origin so ties go to the lowest id.
 constexpr float kOriginClip = 1e-30f;
 
-bool OnLayer(const Collider2D& c, uint32_t mask) { return (mask >> c.GameObject().Layer()) & 1u; }
+bool OnLayer(const Collider2D& c, uint32_t mask) {
+    return (mask >> c.GameObject().Layer()) & 1u;
+}
 
 bool Contains(const b2AABB& box, b2Vec2 p) {
-    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
+    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y &&
+           p.y <= box.upperBound.y;
 }
 
 // A ray fit for Box2D, or false for one that hits nothing: zero length or not finite.
-bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2RayCastInput& input, float& length, b2Vec2& unit) {
-    if (!Mathf::IsFinite(origin) || !Mathf::IsFinite(direction) || !std::isfinite(distance) || !(distance > 0)) return false;
+bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2RayCastInput& input, float& length,
+             b2Vec2& unit) {
+    if (!Mathf::IsFinite(origin) || !Mathf::IsFinite(direction) || !std::isfinite(distance) ||
+        !(distance > 0))
+        return false;
     const float m = std::max(std::fabs(direction.x), std::fabs(direction.y));
     if (!(m > 0)) return false;
     const float x = direction.x / m, y = direction.y / m; // scaled first: no overflow in the length
@@ -97,8 +99,8 @@ RaycastHit2D PhysicsCore::Raycast(Vector2 origin, Vector2 direction, float dista
     return hit;
 }
 
-int PhysicsCore::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
-                            uint32_t mask) {
+int PhysicsCore::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
+                            float distance, uint32_t mask) {
     b2RayCastInput input;
     float length = 0;
     b2Vec2 unit;
@@ -130,16 +132,18 @@ int PhysicsCore::RaycastAll(Vector2 origin, Vector2 direction, std::span<Raycast
         const RayHitRecord& h = rayHits_[i];
         bool repeat = false;
         if (h.collider->fixtures_.size() > 1)
-            for (size_t k = 0; k < kept && !repeat; ++k) repeat = rayHits_[k].collider == h.collider;
+            for (size_t k = 0; k < kept && !repeat; ++k)
+                repeat = rayHits_[k].collider == h.collider;
         if (!repeat) rayHits_[kept++] = h;
     }
     const size_t n = std::min(kept, results.size());
-    for (size_t i = 0; i < n; ++i) FillHit(results[i], rayHits_[i], length);
+    for (size_t i = 0; i < n; ++i)
+        FillHit(results[i], rayHits_[i], length);
     return static_cast<int>(n);
 }
 
-int PhysicsCore::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask, std::span<Ref<Collider2D>> results,
-                         Collider2D** first) {
+int PhysicsCore::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                         std::span<Ref<Collider2D>> results, Collider2D** first) {
     Sync();
     const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
     b2AABB box;
@@ -149,16 +153,19 @@ int PhysicsCore::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t m
         const auto* proxy = static_cast<const b2FixtureProxy*>(bp.GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
         Collider2D* c = ColliderOf(f);
-        if (OnLayer(*c, mask) && ShapesOverlap(&shape, 0, xf, f->GetShape(), proxy->childIndex, f->GetBody()->GetTransform()))
+        if (OnLayer(*c, mask) &&
+            ShapesOverlap(&shape, 0, xf, f->GetShape(), proxy->childIndex, f->GetBody()->GetTransform()))
             overlapHits_.push_back(c);
         return true;
     }};
     bp.Query(&cb, box);
-    std::sort(overlapHits_.begin(), overlapHits_.end(), [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
+    std::sort(overlapHits_.begin(), overlapHits_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
     overlapHits_.erase(std::unique(overlapHits_.begin(), overlapHits_.end()), overlapHits_.end());
     if (first) *first = overlapHits_.empty() ? nullptr : overlapHits_.front();
     const size_t n = std::min(overlapHits_.size(), results.size());
-    for (size_t i = 0; i < n; ++i) results[i] = overlapHits_[i];
+    for (size_t i = 0; i < n; ++i)
+        results[i] = overlapHits_[i];
     return static_cast<int>(n);
 }
 
@@ -184,12 +191,17 @@ void PhysicsCore::IgnoreLayerCollision(int a, int b, bool ignore) {
         ma |= bitB;
         mb |= bitA;
     }
-    for (Collider2D* c : colliders_) Refilter(*c);
+    for (Collider2D* c : colliders_)
+        Refilter(*c);
 }
 
-bool PhysicsCore::GetIgnoreLayerCollision(int a, int b) const { return !((layerMasks_[static_cast<size_t>(a)] >> b) & 1u); }
+bool PhysicsCore::GetIgnoreLayerCollision(int a, int b) const {
+    return !((layerMasks_[static_cast<size_t>(a)] >> b) & 1u);
+}
 
-uint32_t PhysicsCore::GetLayerCollisionMask(int layer) const { return layerMasks_[static_cast<size_t>(layer)]; }
+uint32_t PhysicsCore::GetLayerCollisionMask(int layer) const {
+    return layerMasks_[static_cast<size_t>(layer)];
+}
 
 void PhysicsCore::SetLayerCollisionMask(int layer, uint32_t mask) {
     // The matrix stays symmetric: the row and the column of `layer` both change.
@@ -199,7 +211,8 @@ void PhysicsCore::SetLayerCollisionMask(int layer, uint32_t mask) {
         row = on ? row | (1u << layer) : row & ~(1u << layer);
     }
     layerMasks_[static_cast<size_t>(layer)] = mask;
-    for (Collider2D* c : colliders_) Refilter(*c);
+    for (Collider2D* c : colliders_)
+        Refilter(*c);
 }
 
 void PhysicsCore::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
@@ -207,9 +220,12 @@ void PhysicsCore::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     const uint64_t key = PairKey(a.id_, b.id_);
     auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
     const bool present = it != ignoredPairs_.end() && *it == key;
-    if (ignore && !present) ignoredPairs_.insert(it, key);
-    else if (!ignore && present) ignoredPairs_.erase(it);
-    else return;
+    if (ignore && !present)
+        ignoredPairs_.insert(it, key);
+    else if (!ignore && present)
+        ignoredPairs_.erase(it);
+    else
+        return;
     a.hasIgnores_ = b.hasIgnores_ = true;
     if (a.built_) Refilter(a);
     if (b.built_) Refilter(b);
@@ -221,9 +237,10 @@ bool PhysicsCore::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) c
 
 void PhysicsCore::ForgetIgnores(const Collider2D& c) {
     const uint64_t id = c.id_;
-    ignoredPairs_.erase(std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(),
-                                       [id](uint64_t k) { return (k >> 32) == id || (k & 0xFFFFFFFFu) == id; }),
-                        ignoredPairs_.end());
+    ignoredPairs_.erase(
+        std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(),
+                       [id](uint64_t k) { return (k >> 32) == id || (k & 0xFFFFFFFFu) == id; }),
+        ignoredPairs_.end());
 }
 
 } // namespace Host::Detail

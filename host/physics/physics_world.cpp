@@ -39,9 +39,13 @@ PhysicsWorld& PhysicsWorld::Current() {
     return *cachedWorld;
 }
 
-void PhysicsWorld::FixedStep(float dt) { core_->Step(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+    core_->Step(dt);
+}
 
-Vector2 PhysicsWorld::Gravity() const { return core_->Gravity(); }
+Vector2 PhysicsWorld::Gravity() const {
+    return core_->Gravity();
+}
 
 void PhysicsWorld::Gravity(Vector2 gravity) {
     if (!Mathf::IsFinite(gravity)) {
@@ -55,8 +59,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     return core_->Raycast(origin, direction, distance, layerMask);
 }
 
-int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
-                             uint32_t layerMask) {
+int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
+                             float distance, uint32_t layerMask) {
     return core_->RaycastAll(origin, direction, results, distance, layerMask);
 }
 
@@ -69,7 +73,8 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t l
     return first;
 }
 
-int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results, uint32_t layerMask) {
+int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results,
+                                   uint32_t layerMask) {
     if (results.empty() || !Mathf::IsFinite(center) || !std::isfinite(radius) || radius < 0) return 0;
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -80,7 +85,8 @@ namespace {
 bool MakeBox(Vector2 center, Vector2 size, float angle, b2PolygonShape& box, b2Transform& xf) {
     if (!Mathf::IsFinite(center) || !Mathf::IsFinite(size) || !std::isfinite(angle)) return false;
     // A box of no size still tests its centre point.
-    const float hx = std::max(std::fabs(size.x) * 0.5f, 1e-6f), hy = std::max(std::fabs(size.y) * 0.5f, 1e-6f);
+    const float hx = std::max(std::fabs(size.x) * 0.5f, 1e-6f),
+                hy = std::max(std::fabs(size.y) * 0.5f, 1e-6f);
     if (!std::isfinite(hx) || !std::isfinite(hy)) return false;
     box.SetAsBox(hx, hy);
     xf.Set(Detail::ToB2(center), angle * Mathf::Deg2Rad);
@@ -120,20 +126,30 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, uint32_t mask) {
     if (ValidLayer(layer)) core_->SetLayerCollisionMask(layer, mask);
 }
 
-void PhysicsWorld::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) { core_->IgnoreCollision(a, b, ignore); }
+void PhysicsWorld::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    core_->IgnoreCollision(a, b, ignore);
+}
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const {
     return core_->GetIgnoreCollision(a, b);
 }
 
-void PhysicsWorld::SyncTransforms() { core_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    core_->Sync();
+}
 
-b2World& PhysicsWorld::NativeWorld() { return core_->World(); }
+b2World& PhysicsWorld::NativeWorld() {
+    return core_->World();
+}
 
 // ---------------------------------------------------------------- Physics2D
 
-Vector2 Physics2D::Gravity() { return PhysicsWorld::Current().Gravity(); }
-void Physics2D::Gravity(Vector2 gravity) { PhysicsWorld::Current().Gravity(gravity); }
+Vector2 Physics2D::Gravity() {
+    return PhysicsWorld::Current().Gravity();
+}
+void Physics2D::Gravity(Vector2 gravity) {
+    PhysicsWorld::Current().Gravity(gravity);
+}
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
     return PhysicsWorld::Current().Raycast(origin, direction, distance, layerMask);
@@ -158,7 +174,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, uint32_t laye
     return PhysicsWorld::Current().OverlapCircle(center, radius, layerMask);
 }
 
-int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results, uint32_t layerMask) {
+int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results,
+                                uint32_t layerMask) {
     return PhysicsWorld::Current().OverlapCircleAll(center, radius, results, layerMask);
 }
 
@@ -177,21 +194,39 @@ void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsWorld::Current().GetIgnoreLayerCollision(layer1, layer2);
 }
-uint32_t Physics2D::GetLayerCollisionMask(int layer) { return PhysicsWorld::Current().GetLayerCollisionMask(layer); }
-void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) { PhysicsWorld::Current().SetLayerCollisionMask(layer, mask); }
-void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) { PhysicsWorld::Current().IgnoreCollision(a, b, ignore); }
+uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+    return PhysicsWorld::Current().GetLayerCollisionMask(layer);
+}
+void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+    PhysicsWorld::Current().SetLayerCollisionMask(layer, mask);
+}
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    PhysicsWorld::Current().IgnoreCollision(a, b, ignore);
+}
 bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
     return PhysicsWorld::Current().GetIgnoreCollision(a, b);
 }
-void Physics2D::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+void Physics2D::SyncTransforms() {
+    PhysicsWorld::Current().SyncTransforms();
+}
 
 // ---------------------------------------------------------------- hits and collisions
 
-GameObject* RaycastHit2D::GameObject() const { return collider ? &collider->GameObject() : nullptr; }
-Transform* RaycastHit2D::Transform() const { return collider ? &collider->Transform() : nullptr; }
-Rigidbody2D* RaycastHit2D::Rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+GameObject* RaycastHit2D::GameObject() const {
+    return collider ? &collider->GameObject() : nullptr;
+}
+Transform* RaycastHit2D::Transform() const {
+    return collider ? &collider->Transform() : nullptr;
+}
+Rigidbody2D* RaycastHit2D::Rigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
 
-GameObject* Collision2D::GameObject() const { return collider ? &collider->GameObject() : nullptr; }
-Rigidbody2D* Collision2D::Rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+GameObject* Collision2D::GameObject() const {
+    return collider ? &collider->GameObject() : nullptr;
+}
+Rigidbody2D* Collision2D::Rigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
 
 } // namespace Host

@@ -36,7 +36,8 @@ public:
     int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
                    uint32_t layerMask);
     Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask);
-    int OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results, uint32_t layerMask);
+    int OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results,
+                         uint32_t layerMask);
     Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, uint32_t layerMask);
     int OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::span<Ref<Collider2D>> results,
                       uint32_t layerMask);

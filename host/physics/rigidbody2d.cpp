@@ -14,7 +14,9 @@ namespace {
 bool ValidType(RigidbodyType2D t) {
     return t == RigidbodyType2D::Dynamic || t == RigidbodyType2D::Kinematic || t == RigidbodyType2D::Static;
 }
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 } // namespace
 
 using Detail::FromB2;
@@ -43,19 +45,22 @@ void Rigidbody2D::OnDisable() {
 }
 
 bool Rigidbody2D::CheckFinite(bool ok, const char* what) const {
-    if (!ok) Log::Warning("Host::Rigidbody2D: ignored a non-finite " + std::string(what) + " on '" + GameObject().Name() + "'");
+    if (!ok)
+        Log::Warning("Host::Rigidbody2D: ignored a non-finite " + std::string(what) + " on '" +
+                     GameObject().Name() + "'");
     return ok;
 }
 
 void Rigidbody2D::ValidateSettings() {
     if (!ValidType(bodyType_)) {
-        Log::Warning("Host::Rigidbody2D: unknown body type " + std::to_string(static_cast<int>(bodyType_)) + " on '" +
-                     GameObject().Name() + "'; it is dynamic");
+        Log::Warning("Host::Rigidbody2D: unknown body type " + std::to_string(static_cast<int>(bodyType_)) +
+                     " on '" + GameObject().Name() + "'; it is dynamic");
         bodyType_ = RigidbodyType2D::Dynamic;
     }
     if (!CheckFinite(std::isfinite(gravityScale_), "gravity scale")) gravityScale_ = 1;
     if (!std::isfinite(mass_) || !(mass_ > 0)) {
-        Log::Warning("Host::Rigidbody2D: a mass must be a finite value above 0 on '" + GameObject().Name() + "'; it is 1");
+        Log::Warning("Host::Rigidbody2D: a mass must be a finite value above 0 on '" + GameObject().Name() +
+                     "'; it is 1");
         mass_ = 1;
     }
 }
@@ -70,9 +75,13 @@ void Rigidbody2D::BodyType(RigidbodyType2D type) {
     if (core_) core_->BodyTypeChanged(*this);
 }
 
-void Rigidbody2D::IsKinematic(bool kinematic) { BodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+void Rigidbody2D::IsKinematic(bool kinematic) {
+    BodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+}
 
-Vector2 Rigidbody2D::Velocity() const { return b2body_ ? FromB2(b2body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::Velocity() const {
+    return b2body_ ? FromB2(b2body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::Velocity(Vector2 velocity) {
     if (!CheckFinite(Mathf::IsFinite(velocity), "velocity")) return;
@@ -102,8 +111,8 @@ void Rigidbody2D::GravityScale(float scale) {
 void Rigidbody2D::Mass(float mass) {
     if (!CheckFinite(std::isfinite(mass), "mass")) return;
     if (!(mass > 0)) {
-        Log::Warning("Host::Rigidbody2D: ignored a mass of " + std::to_string(mass) + " on '" + GameObject().Name() +
-                     "': it must be above 0");
+        Log::Warning("Host::Rigidbody2D: ignored a mass of " + std::to_string(mass) + " on '" +
+                     GameObject().Name() + "': it must be above 0");
         return;
     }
     mass_ = mass;
@@ -138,8 +147,10 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
         return;
     }
     if (core_) core_->Sync();
-    if (b2body_) b2body_->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else if (bodyType_ == RigidbodyType2D::Dynamic) velocity_ += force / mass_;
+    if (b2body_)
+        b2body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+    else if (bodyType_ == RigidbodyType2D::Dynamic)
+        velocity_ += force / mass_;
 }
 
 void Rigidbody2D::AddRelativeForce(Vector2 force, ForceMode2D mode) {
@@ -147,25 +158,36 @@ void Rigidbody2D::AddRelativeForce(Vector2 force, ForceMode2D mode) {
     AddForce(Host::Rotate(force, Rotation()), mode);
 }
 
-void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode) {
+void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode, Space space) {
     if (!CheckFinite(Mathf::IsFinite(force) && Mathf::IsFinite(point), "force")) return;
-    const Vector2 arm = point - WorldCenterOfMass(); // syncs the body first
+    if (space == Space::Self) {
+        const float r = Rotation(); // syncs the body first
+        force = Host::Rotate(force, r);
+        point = Position() + Host::Rotate(point, r);
+    }
+    const Vector2 arm = point - WorldCenterOfMass();
     if (mode == ForceMode2D::Force) {
         pendingForce_ += force;
         pendingTorque_ += Cross(arm, force);
         return;
     }
-    if (b2body_) b2body_->ApplyLinearImpulse(ToB2(force), ToB2(point), true);
-    else if (bodyType_ == RigidbodyType2D::Dynamic) velocity_ += force / mass_;
+    if (b2body_)
+        b2body_->ApplyLinearImpulse(ToB2(force), ToB2(point), true);
+    else if (bodyType_ == RigidbodyType2D::Dynamic)
+        velocity_ += force / mass_;
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!CheckFinite(std::isfinite(torque), "torque")) return;
-    if (mode == ForceMode2D::Force) pendingTorque_ += torque;
-    else if (b2body_) b2body_->ApplyAngularImpulse(torque, true);
+    if (mode == ForceMode2D::Force)
+        pendingTorque_ += torque;
+    else if (b2body_)
+        b2body_->ApplyAngularImpulse(torque, true);
 }
 
-bool Rigidbody2D::IsSleeping() const { return b2body_ && !b2body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return b2body_ && !b2body_->IsAwake();
+}
 
 void Rigidbody2D::Sleep() {
     if (b2body_) b2body_->SetAwake(false);

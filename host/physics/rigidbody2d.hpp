@@ -6,6 +6,7 @@
 #include "host/math.hpp"
 #include "host/pools/spawn_reset.hpp"
 #include "host/registry.hpp"
+#include "host/transform.hpp"
 
 class b2Body;
 
@@ -54,8 +55,10 @@ public:
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     // `force` in the body's own space (its rotation).
     void AddRelativeForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
-    // `force` applied at a world point, turning the body about its centre of mass.
-    void AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode = ForceMode2D::Force);
+    // `force` applied at `point`, turning the body about its centre of mass. With Space::Self both
+    // are in the body's own space (its position and rotation).
+    void AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode = ForceMode2D::Force,
+                            Space space = Space::World);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
     bool IsSleeping() const;

@@ -11,6 +11,13 @@
 
 namespace PhysicsTest {
 
+// Runs frames of exactly one fixed step each (headless frames of 1/60 s run a fixed step in
+// only five frames of six).
+inline void StepFixed(Host::TestScene& scene, int steps = 1) {
+    for (int i = 0; i < steps; ++i)
+        scene.GetEngine().Step(0.02f);
+}
+
 inline Host::GameObject& Box(Host::TestScene& scene, const std::string& name, Host::Vector2 pos,
                              Host::Vector2 size = {1, 1}, int layer = 0, bool trigger = false) {
     auto& o = scene.Create(name);
@@ -22,8 +29,8 @@ inline Host::GameObject& Box(Host::TestScene& scene, const std::string& name, Ho
     return o;
 }
 
-inline Host::GameObject& Circle(Host::TestScene& scene, const std::string& name, Host::Vector2 pos, float radius,
-                                bool trigger = false) {
+inline Host::GameObject& Circle(Host::TestScene& scene, const std::string& name, Host::Vector2 pos,
+                                float radius, bool trigger = false) {
     auto& o = scene.Create(name);
     o.Transform().Position(pos);
     auto& c = o.AddComponent<Host::CircleCollider2D>();
@@ -51,7 +58,8 @@ struct Recorder : Host::Component {
     const std::vector<std::string>& Lines() const { return log ? *log : own; }
     int Count(const std::string& line) const {
         int n = 0;
-        for (const auto& l : Lines()) n += l == line;
+        for (const auto& l : Lines())
+            n += l == line;
         return n;
     }
 };

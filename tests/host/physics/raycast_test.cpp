@@ -57,7 +57,13 @@ const RayCase kRayCases[] = {
     {"a trigger is hit", {10.5f, 0}, {1, 0}, 5, Physics2D::kAllLayers, "T", 1.0f, {-1, 0}},
     {"start inside a box", {3, 0.2f}, {1, 0}, 20, Physics2D::kAllLayers, "A", 0, {-1, 0}},
     {"start inside a circle", {9.1f, 0.1f}, {0, 1}, 5, Physics2D::kAllLayers, "C", 0, {0, -1}},
-    {"start inside, normal against a slanted ray", {3, 0}, {1, 1}, 5, Physics2D::kAllLayers, "A", 0,
+    {"start inside, normal against a slanted ray",
+     {3, 0},
+     {1, 1},
+     5,
+     Physics2D::kAllLayers,
+     "A",
+     0,
      {-0.70710678f, -0.70710678f}},
     {"start inside a masked-out box", {3, 0}, {1, 0}, 20, 1u << 8, "B", 2.5f, {-1, 0}},
     {"edge from above", {0, -4}, {0, -1}, 5, Physics2D::kAllLayers, "Edge", 1.0f, {0, 1}},
@@ -156,15 +162,26 @@ TEST_F(RaycastTest, DefaultMaskLeavesOutIgnoreRaycast) {
 TEST(RaycastSync, ACastSeesObjectsMovedInThisFrame) {
     struct Move {
         const char* name;
-        std::function<void(GameObject& target, GameObject& holder)> setup, apply;
+        std::function<void(GameObject&target, GameObject&holder)> setup, apply;
     };
     auto none = [](GameObject&, GameObject&) {};
     const Move moves[] = {
-        {"set position", none, [](GameObject& t, GameObject&) { t.Transform().Position({3, 20}); }},
-        {"translate", none, [](GameObject& t, GameObject&) { t.Transform().Translate({3, 10}, Space::World); }},
+        {"set position", none,
+         [](GameObject& t, GameObject&) {
+             t.Transform().Position({3, 20});
+         }},
+        {"translate", none,
+         [](GameObject& t, GameObject&) {
+             t.Transform().Translate({3, 10}, Space::World);
+         }},
         {"parent moved", [](GameObject& t, GameObject& h) { t.Transform().SetParent(&h.Transform()); },
-         [](GameObject&, GameObject& h) { h.Transform().Position({3, 10}); }},
-        {"parent changed", [](GameObject&, GameObject& h) { h.Transform().Position({3, 10}); },
+         [](GameObject&, GameObject& h) {
+             h.Transform().Position({3, 10});
+         }},
+        {"parent changed",
+         [](GameObject&, GameObject& h) {
+             h.Transform().Position({3, 10});
+         },
          [](GameObject& t, GameObject& h) { t.Transform().SetParent(&h.Transform(), false); }},
     };
     for (const Move& m : moves) {
