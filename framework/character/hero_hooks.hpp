@@ -1,0 +1,30 @@
+#pragma once
+
+namespace Kinetra {
+
+// What the framework asks of the game's hero. The game registers its implementation when the
+// hero exists; with nothing registered the framework acts as if there were no hero: not on the
+// skateboard, not hurt, controls live, no jump sound.
+class HeroHooks {
+public:
+    virtual ~HeroHooks() = default;
+    virtual bool IsSkateBoard() const { return false; }
+    virtual bool IsHurt() const { return false; }
+    // Whether the hero's controls accept input (the touch buttons ask this).
+    virtual bool IsController() const { return true; }
+    virtual void PlayJumpSound() {}
+
+    // The registered hooks, or a stand-in that answers as above.
+    static HeroHooks& Current() { return current ? *current : none; }
+    static void Register(HeroHooks* hooks) { current = hooks; }
+    // Clears the registration only when `hooks` is the registered one.
+    static void Unregister(const HeroHooks* hooks) {
+        if (current == hooks) current = nullptr;
+    }
+
+private:
+    static inline HeroHooks* current = nullptr;
+    static inline HeroHooks none;
+};
+
+} // namespace Kinetra
