@@ -24,11 +24,13 @@ bool RendererAlive(uint64_t generation) {
 
 SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
 
-RenderBackend::RenderBackend(SDL_Renderer* renderer, uint64_t generation) : sdl_(renderer), generation_(generation) {
+RenderBackend::RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct)
+    : sdl_(renderer), generation_(generation), direct_(direct) {
     AliveGenerations().push_back(generation);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     RefreshSize();
     verts_.reserve(kMaxBatchQuads * 4);
+    columns_.reserve(8192);
     indices_.reserve(kMaxBatchQuads * 6);
     white_ = Texture::Create(4, 4);
     SDL_Surface* s = TextureAccess::Surface(*white_);
@@ -83,6 +85,35 @@ SDL_Texture* RenderBackend::Upload(const Texture& t) {
 
 void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4], SDL_Color color) {
     if (color.a == 0) return;
+    // Upright quads (most sprites) take the blitter, which is far quicker than triangles on the
+    // software renderer; turned ones go through the geometry batch.
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                         corners[1].x == corners[2].x;
+    if (upright) {
+        Flush();
+        int flip = SDL_FLIP_NONE;
+        if (corners[1].x < corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (corners[3].y < corners[0].y) flip |= SDL_FLIP_VERTICAL;
+        SDL_FRect dst{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
+                      std::fabs(corners[1].x - corners[0].x), std::fabs(corners[3].y - corners[0].y)};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (direct_) {
+            Blit(t, src, dst, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, color);
+            return;
+        }
+        SDL_Texture* gpu = Upload(t);
+        if (!gpu) return;
+        SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                      std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+        SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(gpu, color.a);
+        SDL_RenderCopyExF(sdl_, gpu, &isrc, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    if (direct_) {
+        BlitTurned(t, src, corners, color);
+        return;
+    }
     if (&t != batchTexture_ || verts_.size() >= kMaxBatchQuads * 4) {
         Flush();
         batchTexture_ = &t;
@@ -105,13 +136,134 @@ void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FRect
 
 void RenderBackend::Flush() {
     if (!verts_.empty() && batchTexture_) {
-        if (SDL_Texture* gpu = Upload(*batchTexture_))
+        if (SDL_Texture* gpu = Upload(*batchTexture_)) {
+            SDL_SetTextureColorMod(gpu, 255, 255, 255); // the vertices carry the colour
+            SDL_SetTextureAlphaMod(gpu, 255);
             SDL_RenderGeometry(sdl_, gpu, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                                static_cast<int>(indices_.size()));
+            sdlPending_ = true;
+        }
     }
     verts_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+}
+
+void RenderBackend::SyncSdl() {
+    if (sdlPending_) SDL_RenderFlush(sdl_);
+    sdlPending_ = false;
+}
+
+void RenderBackend::Clear(SDL_Color c) {
+    Flush();
+    if (direct_) {
+        sdlPending_ = false; // whatever SDL still holds is covered by the clear
+        SDL_RenderFlush(sdl_);
+        SDL_FillRect(direct_, nullptr, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, c.a));
+        return;
+    }
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(sdl_);
+}
+
+namespace {
+// Source-over blend of one texture pixel, tinted, into a target pixel (both RGBA bytes).
+inline void BlendPixel(uint8_t* d, const uint8_t* s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma, bool plain) {
+    uint32_t a = plain ? s[3] : (s[3] * ma + 127) / 255;
+    if (a == 0) return;
+    uint32_t r = s[0], g = s[1], b = s[2];
+    if (!plain) {
+        r = (r * mr + 127) / 255;
+        g = (g * mg + 127) / 255;
+        b = (b * mb + 127) / 255;
+    }
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    uint32_t ia = 255 - a;
+    d[0] = static_cast<uint8_t>((r * a + d[0] * ia + 127) / 255);
+    d[1] = static_cast<uint8_t>((g * a + d[1] * ia + 127) / 255);
+    d[2] = static_cast<uint8_t>((b * a + d[2] * ia + 127) / 255);
+    d[3] = static_cast<uint8_t>(a + (d[3] * ia + 127) / 255);
+}
+} // namespace
+
+// Nearest-pixel scaled copy with colour modulation and source-over blending, into the RGBA
+// off-screen surface. A target pixel is covered when its centre lies inside `dst`.
+void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY, SDL_Color color) {
+    SDL_Surface* from = TextureAccess::Surface(t);
+    if (!from || from->w <= 0 || from->h <= 0) return;
+    SyncSdl();
+    const int x0 = std::max(0, static_cast<int>(std::ceil(dst.x - 0.5f)));
+    const int x1 = std::min(direct_->w, static_cast<int>(std::ceil(dst.x + dst.w - 0.5f)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
+    const int y1 = std::min(direct_->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)), sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
+    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0), sh = std::min(src.h, static_cast<float>(from->h) - sy0);
+    if (sw <= 0 || sh <= 0) return;
+    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1, lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
+    columns_.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        float u = (static_cast<float>(x) + 0.5f - dst.x) / dst.w;
+        if (flipX) u = 1 - u;
+        columns_[static_cast<size_t>(x - x0)] = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX) * 4;
+    }
+    const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    for (int y = y0; y < y1; ++y) {
+        float v = (static_cast<float>(y) + 0.5f - dst.y) / dst.h;
+        if (flipY) v = 1 - v;
+        int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
+        const uint8_t* srow = static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch);
+        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
+                        static_cast<size_t>(x0) * 4;
+        for (int i = 0; i < x1 - x0; ++i, drow += 4)
+            BlendPixel(drow, srow + columns_[static_cast<size_t>(i)], mr, mg, mb, ma, plain);
+    }
+}
+
+// A turned (or skewed) quad: each target pixel whose centre falls inside the parallelogram of
+// corners 0, 1 and 3 is mapped back to the source.
+void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&c)[4], SDL_Color color) {
+    SDL_Surface* from = TextureAccess::Surface(t);
+    if (!from || from->w <= 0 || from->h <= 0) return;
+    SyncSdl();
+    const float e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y; // along the source's x
+    const float e2x = c[3].x - c[0].x, e2y = c[3].y - c[0].y; // along the source's y
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return;
+    const float minX = std::min({c[0].x, c[1].x, c[3].x, c[1].x + e2x}), maxX = std::max({c[0].x, c[1].x, c[3].x, c[1].x + e2x});
+    const float minY = std::min({c[0].y, c[1].y, c[3].y, c[1].y + e2y}), maxY = std::max({c[0].y, c[1].y, c[3].y, c[1].y + e2y});
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(direct_->w, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(direct_->h, static_cast<int>(std::ceil(maxY)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)), sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
+    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0), sh = std::min(src.h, static_cast<float>(from->h) - sy0);
+    if (sw <= 0 || sh <= 0) return;
+    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1, lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
+    const float dux = e2y / det, dvx = -e1y / det;
+    const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
+    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - c[0].y, px = static_cast<float>(x0) + 0.5f - c[0].x;
+        float u = (px * e2y - py * e2x) / det;
+        float v = (py * e1x - px * e1y) / det;
+        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
+                        static_cast<size_t>(x0) * 4;
+        for (int x = x0; x < x1; ++x, drow += 4, u += dux, v += dvx) {
+            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            int sx = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX);
+            int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
+            const uint8_t* s = static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
+                               static_cast<size_t>(sx) * 4;
+            BlendPixel(drow, s, mr, mg, mb, ma, plain);
+        }
+    }
 }
 
 TTF_Font* RenderBackend::Font(int pixelSize) {

@@ -64,7 +64,7 @@ bool Renderer::MakeOffscreen() {
         impl_->surface = nullptr;
         return false;
     }
-    impl_->backend = std::make_unique<detail::RenderBackend>(impl_->sdl, NextGeneration());
+    impl_->backend = std::make_unique<detail::RenderBackend>(impl_->sdl, NextGeneration(), impl_->surface);
     return true;
 }
 
@@ -157,8 +157,7 @@ void Renderer::Render() {
     Camera* cam = MainCamera();
     SDL_Color bg = detail::ToSdl(cam ? cam->backgroundColor : Color::Black());
     bg.a = 255;
-    SDL_SetRenderDrawColor(b.Sdl(), bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(b.Sdl());
+    b.Clear(bg);
     if (cam && cam->orthographicSize > 0) {
         detail::WorldView view;
         Vector3 p = cam->Transform().Position();

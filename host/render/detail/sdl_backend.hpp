@@ -48,7 +48,9 @@ SDL_Color ToSdl(Color c, float alpha = 1);
 // textured quads, the fonts and the white texture used for plain colour.
 class RenderBackend {
 public:
-    RenderBackend(SDL_Renderer* renderer, uint64_t generation);
+    // `direct`: the off-screen surface the renderer draws into; upright quads are then blitted
+    // straight into it, which beats the software renderer's general scaled blending by far.
+    RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct = nullptr);
     ~RenderBackend();
     RenderBackend(const RenderBackend&) = delete;
     RenderBackend& operator=(const RenderBackend&) = delete;
@@ -67,6 +69,7 @@ public:
     // Axis-aligned quad in target pixels.
     void Quad(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, SDL_Color color);
     void Flush();
+    void Clear(SDL_Color color);
 
     // A font of the given pixel height; nullptr when the font cannot be opened.
     TTF_Font* Font(int pixelSize);
@@ -77,8 +80,15 @@ public:
     const Texture& White() const { return *white_; }
 
 private:
+    void Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY, SDL_Color color);
+    void BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4], SDL_Color color);
+    void SyncSdl();
+
     SDL_Renderer* sdl_;
     uint64_t generation_;
+    SDL_Surface* direct_ = nullptr;
+    bool sdlPending_ = false; // SDL has queued drawing not yet in the surface
+    std::vector<int> columns_;
     int width_ = 0, height_ = 0;
     const Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> verts_;
