@@ -19,9 +19,11 @@ void BM_Draw1000Sprites(benchmark::State& state) {
     cam.Tag("MainCamera");
     cam.Transform().Position({0, 0, -10});
     cam.AddComponent<Host::Camera>();
-    const char* names[] = {"sample/sprites/hero_0", "sample/sprites/coin_0", "sample/sprites/ground", "sample/sprites/platform"};
+    const char* names[] = {"sample/sprites/hero_0", "sample/sprites/coin_0", "sample/sprites/ground",
+                           "sample/sprites/platform"};
     Host::Sprite sprites[4];
-    for (int i = 0; i < 4; ++i) sprites[i] = Host::Sprite::Load(names[i]);
+    for (int i = 0; i < 4; ++i)
+        sprites[i] = Host::Sprite::Load(names[i]);
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -43,10 +45,33 @@ void BM_Draw1000Sprites(benchmark::State& state) {
         ++frames;
     }
     uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     state.counters["sprites"] = 1000;
 }
 BENCHMARK(BM_Draw1000Sprites)->Unit(benchmark::kMillisecond);
+
+// One frame of the sample scene: tiled ground, animators, tweens, particles, world text,
+// labels, a button and music, as a running level would have them.
+void BM_SampleSceneFrame(benchmark::State& state) {
+    Host::Engine engine; // headless, built-in asset folder
+    if (!engine.LoadSceneNow("Sample")) {
+        state.SkipWithError("no sample scene");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        engine.Step(Host::Engine::kHeadlessFrame); // warm up: a full particle cycle
+    uint64_t frames = 0;
+    uint64_t before = Bench::Allocations();
+    for (auto _ : state) {
+        engine.Step(Host::Engine::kHeadlessFrame);
+        ++frames;
+    }
+    uint64_t allocs = Bench::Allocations() - before;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

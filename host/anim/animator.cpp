@@ -96,7 +96,8 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
         }
         c->base_ = b;
         c->atlas_ = b->atlas_;
-        if (const DataValue* a = doc.Find("atlas"); a && a->IsString()) c->atlas_ = sprites.Atlas(a->AsString());
+        if (const DataValue* a = doc.Find("atlas"); a && a->IsString())
+            c->atlas_ = sprites.Atlas(a->AsString());
         if (!c->atlas_) {
             error = file + ": no atlas";
             return nullptr;
@@ -147,7 +148,8 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
         }
         const SpriteClip* sc = c->atlas_->FindClip(clip->AsString());
         if (!sc) {
-            Log::Warning(file + ": state '" + name->AsString() + "' names no clip of the atlas ('" + clip->AsString() + "'); skipped");
+            Log::Warning(file + ": state '" + name->AsString() + "' names no clip of the atlas ('" +
+                         clip->AsString() + "'); skipped");
             continue;
         }
         if (c->FindState(name->AsString()) >= 0) {
@@ -158,7 +160,8 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
         st.name = name->AsString();
         st.atlas = c->atlas_;
         st.clip = sc;
-        if (const DataValue* sp = s.Find("speed"); sp && sp->IsNumber()) st.speed = static_cast<float>(sp->AsNumber());
+        if (const DataValue* sp = s.Find("speed"); sp && sp->IsNumber())
+            st.speed = static_cast<float>(sp->AsNumber());
         c->states_.push_back(std::move(st));
     }
     if (c->states_.empty()) {
@@ -167,7 +170,9 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
     }
     if (const DataValue* d = doc.Find("defaultState"); d && d->IsString()) {
         int idx = c->FindState(d->AsString());
-        if (idx < 0) Log::Warning(file + ": the default state '" + d->AsString() + "' is not listed; the first state is the default");
+        if (idx < 0)
+            Log::Warning(file + ": the default state '" + d->AsString() +
+                         "' is not listed; the first state is the default");
         c->default_ = std::max(0, idx);
     }
     return c;
@@ -191,8 +196,9 @@ DataValue FieldCodec<AnimatorControllerRef>::Write(const AnimatorControllerRef& 
 
 void Animator::Sync() const {
     if (applied_ == controller) return;
-    std::string_view previous = state_ >= 0 && applied_ ? std::string_view(applied_->States()[static_cast<size_t>(state_)].name)
-                                                        : std::string_view();
+    std::string_view previous = state_ >= 0 && applied_
+                                    ? std::string_view(applied_->States()[static_cast<size_t>(state_)].name)
+                                    : std::string_view();
     int keep = controller && !previous.empty() ? controller->FindState(previous) : -1;
     if (keep >= 0) {
         state_ = keep;
@@ -214,7 +220,9 @@ void Animator::Controller(AnimatorControllerRef c) {
     Show();
 }
 
-bool Animator::HasState(std::string_view name) const { return controller && controller->FindState(name) >= 0; }
+bool Animator::HasState(std::string_view name) const {
+    return controller && controller->FindState(name) >= 0;
+}
 
 bool Animator::Play(std::string_view state, int layer) {
     if (layer > 0) return false;
@@ -264,7 +272,9 @@ bool Animator::CurrentStateLoops() const {
     return s && s->clip && s->clip->loop;
 }
 
-float Animator::XScale() const { return Transform().LossyScale().x; }
+float Animator::XScale() const {
+    return Transform().LossyScale().x;
+}
 
 void Animator::OnStart() {
     Sync();

@@ -58,8 +58,7 @@ private:
     std::map<std::string, AnimatorControllerRef, std::less<>> cache_;
 };
 
-template <>
-struct FieldCodec<AnimatorControllerRef> {
+template <> struct FieldCodec<AnimatorControllerRef> {
     static bool Read(const DataValue& v, AnimatorControllerRef& out, LoadContext&);
     static DataValue Write(const AnimatorControllerRef& v, SaveContext&);
 };

@@ -9,8 +9,8 @@
 
 namespace Host {
 
-HOST_REGISTER(SpriteAnimator, "Host::SpriteAnimator", HOST_FIELD(atlas), HOST_FIELD(defaultClip), HOST_FIELD(playOnStart),
-              HOST_FIELD(speed));
+HOST_REGISTER(SpriteAnimator, "Host::SpriteAnimator", HOST_FIELD(atlas), HOST_FIELD(defaultClip),
+              HOST_FIELD(playOnStart), HOST_FIELD(speed));
 
 namespace {
 SpriteRenderer* TargetOf(const Component& c) {
@@ -29,8 +29,10 @@ int FrameAt(const SpriteClip& clip, float time) {
 
 const SpriteAtlas* SpriteAnimator::Atlas() const {
     if (!atlas_) {
-        if (!atlas.empty()) atlas_ = GameObject().GetEngine().Service<SpriteLibrary>().Atlas(atlas);
-        else if (SpriteRenderer* r = TargetOf(*this)) atlas_ = r->sprite.AtlasHandle();
+        if (!atlas.empty())
+            atlas_ = GameObject().GetEngine().Service<SpriteLibrary>().Atlas(atlas);
+        else if (SpriteRenderer* r = TargetOf(*this))
+            atlas_ = r->sprite.AtlasHandle();
     }
     return atlas_.get();
 }
@@ -53,11 +55,17 @@ bool SpriteAnimator::Play(std::string_view name) {
     return true;
 }
 
-bool SpriteAnimator::PlayDefault() { return !defaultClip.empty() && Play(defaultClip); }
+bool SpriteAnimator::PlayDefault() {
+    return !defaultClip.empty() && Play(defaultClip);
+}
 
-void SpriteAnimator::Stop() { playing_ = false; }
+void SpriteAnimator::Stop() {
+    playing_ = false;
+}
 
-int SpriteAnimator::FrameIndex() const { return clip_ ? FrameAt(*clip_, time_) : -1; }
+int SpriteAnimator::FrameIndex() const {
+    return clip_ ? FrameAt(*clip_, time_) : -1;
+}
 
 void SpriteAnimator::OnStart() {
     if (playOnStart) PlayDefault();

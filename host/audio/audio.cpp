@@ -18,7 +18,9 @@ HOST_REGISTER(AudioSource, "Host::AudioSource", HOST_FIELD(clip), HOST_FIELD(loo
               HOST_FIELD(playOnStart), HOST_BUTTON(Play), HOST_BUTTON(Stop));
 
 namespace {
-int MixVolume(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME));
+}
 
 bool OpenMixer() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
@@ -66,7 +68,9 @@ Audio::Audio(Engine& engine) : engine_(engine) {
     oneShots_.reserve(kOneShotChannels);
 }
 
-Audio::~Audio() { Shutdown(); }
+Audio::~Audio() {
+    Shutdown();
+}
 
 void Audio::Shutdown() {
     if (mixerOpen_) {
@@ -119,7 +123,8 @@ AudioClipRef Audio::Clip(std::string_view path) {
             Uint8* buf = nullptr;
             Uint32 len = 0;
             if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-                double bps = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+                double bps =
+                    static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
                 clip->length_ = bps > 0 ? static_cast<float>(len / bps) : 0;
                 SDL_FreeWAV(buf);
             } else {
@@ -173,8 +178,10 @@ void Audio::Halt(int channel) {
 
 void Audio::Pause(int channel, bool paused) {
     if (!mixerOpen_ || channel < 0) return;
-    if (paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
 }
 
 void Audio::ChannelVolume(int channel, float volume) {
@@ -198,22 +205,30 @@ void Audio::BeginFrame() {
     double dt = engine_.UnscaledDeltaTime();
     for (AudioSource* s : sources_)
         if (s) s->Advance(dt);
-    for (auto& o : oneShots_) o.remaining -= dt;
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& o) { return o.remaining <= 0; }),
-                    oneShots_.end());
+    for (auto& o : oneShots_)
+        o.remaining -= dt;
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& o) { return o.remaining <= 0; }),
+        oneShots_.end());
 }
 
 // ---------------------------------------------------------------- source
 
-Audio* AudioSource::Service() const { return GameObject().GetEngine().FindService<Audio>(); }
+Audio* AudioSource::Service() const {
+    return GameObject().GetEngine().FindService<Audio>();
+}
 
-void AudioSource::OnCreate() { channel_ = GameObject().GetEngine().Service<Audio>().AcquireChannel(*this); }
+void AudioSource::OnCreate() {
+    channel_ = GameObject().GetEngine().Service<Audio>().AcquireChannel(*this);
+}
 
 void AudioSource::OnStart() {
     if (playOnStart) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (Audio* a = Service()) a->ReleaseChannel(channel_);
@@ -287,6 +302,8 @@ bool FieldCodec<AudioClipRef>::Read(const DataValue& v, AudioClipRef& out, LoadC
     return true;
 }
 
-DataValue FieldCodec<AudioClipRef>::Write(const AudioClipRef& v, SaveContext&) { return v ? DataValue(v->Path()) : DataValue(); }
+DataValue FieldCodec<AudioClipRef>::Write(const AudioClipRef& v, SaveContext&) {
+    return v ? DataValue(v->Path()) : DataValue();
+}
 
 } // namespace Host

@@ -126,8 +126,7 @@ private:
     float appliedVolume_ = -1;
 };
 
-template <>
-struct FieldCodec<AudioClipRef> {
+template <> struct FieldCodec<AudioClipRef> {
     static bool Read(const DataValue& v, AudioClipRef& out, LoadContext&);
     static DataValue Write(const AudioClipRef& v, SaveContext&);
 };

@@ -47,9 +47,12 @@ struct VirtualButton {
     KeyCode key, alt;
 };
 constexpr VirtualButton kButtons[] = {
-    {"Jump", KeyCode::Space, KeyCode::JoystickButton0},      {"Fire1", KeyCode::LeftControl, KeyCode::JoystickButton2},
-    {"Fire2", KeyCode::LeftAlt, KeyCode::JoystickButton3},   {"Fire3", KeyCode::LeftShift, KeyCode::JoystickButton4},
-    {"Pause", KeyCode::P, KeyCode::JoystickButton7},         {"Submit", KeyCode::Return, KeyCode::JoystickButton0},
+    {"Jump", KeyCode::Space, KeyCode::JoystickButton0},
+    {"Fire1", KeyCode::LeftControl, KeyCode::JoystickButton2},
+    {"Fire2", KeyCode::LeftAlt, KeyCode::JoystickButton3},
+    {"Fire3", KeyCode::LeftShift, KeyCode::JoystickButton4},
+    {"Pause", KeyCode::P, KeyCode::JoystickButton7},
+    {"Submit", KeyCode::Return, KeyCode::JoystickButton0},
     {"Cancel", KeyCode::Escape, KeyCode::JoystickButton1},
 };
 
@@ -72,37 +75,57 @@ bool ParseJoystickAxis(std::string_view name, int& joystick, int& axis) {
 
 std::optional<KeyCode> FromSdlKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return std::nullopt;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return std::nullopt;
     }
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
-template <class T>
-bool ParseNumber(std::string_view s, T& out) {
+template <class T> bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     if constexpr (std::is_floating_point_v<T>) {
         // from_chars for floats: parse through a small buffer to accept a leading '+'.
@@ -160,7 +183,9 @@ struct Input::Impl {
         return -1;
     }
     void ForgetSource(int64_t source) {
-        sources.erase(std::remove_if(sources.begin(), sources.end(), [&](auto& p) { return p.first == source; }), sources.end());
+        sources.erase(
+            std::remove_if(sources.begin(), sources.end(), [&](auto& p) { return p.first == source; }),
+            sources.end());
     }
 };
 
@@ -169,10 +194,13 @@ Input::Input(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) 
     impl_->queue.reserve(64);
 }
 
-Input::~Input() { Shutdown(); }
+Input::~Input() {
+    Shutdown();
+}
 
 void Input::Shutdown() {
-    for (SDL_Joystick* j : impl_->joysticks) SDL_JoystickClose(j);
+    for (SDL_Joystick* j : impl_->joysticks)
+        SDL_JoystickClose(j);
     impl_->joysticks.clear();
     if (impl_->joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     impl_->joystickStarted = false;
@@ -182,7 +210,8 @@ void Input::Shutdown() {
 void Input::EnableDevices() {
     if (impl_->devices) return;
     impl_->devices = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_JOYSTICK) &&
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
         impl_->joystickStarted = true;
 }
 
@@ -233,7 +262,8 @@ float Input::ReadAxis(std::string_view name, bool raw, bool& known) const {
         return pos - neg;
     }
     int j = 0, ax = 0;
-    if (ParseJoystickAxis(name, j, ax)) return impl_->joyAxes[static_cast<size_t>(j - 1)][static_cast<size_t>(ax - 1)];
+    if (ParseJoystickAxis(name, j, ax))
+        return impl_->joyAxes[static_cast<size_t>(j - 1)][static_cast<size_t>(ax - 1)];
     known = false;
     return 0;
 }
@@ -262,7 +292,8 @@ bool Input::GetButtonDown(std::string_view name) const {
     // Down when either key went down and neither was already held before this frame.
     auto heldBefore = [this](KeyCode k) { return (GetKey(k) || GetKeyUp(k)) && !GetKeyDown(k); };
     for (const auto& b : kButtons)
-        if (b.name == name) return (GetKeyDown(b.key) || GetKeyDown(b.alt)) && !heldBefore(b.key) && !heldBefore(b.alt);
+        if (b.name == name)
+            return (GetKeyDown(b.key) || GetKeyDown(b.alt)) && !heldBefore(b.key) && !heldBefore(b.alt);
     ReportUnknown("button", name);
     return false;
 }
@@ -324,7 +355,8 @@ void Input::Apply(const Event& e) {
     }
     case Event::Kind::Axis:
         if (e.joystick >= 1 && e.joystick <= kMaxJoysticks && e.axis >= 1 && e.axis <= kMaxJoystickAxes)
-            im.joyAxes[static_cast<size_t>(e.joystick - 1)][static_cast<size_t>(e.axis - 1)] = Mathf::Clamp(e.value, -1, 1);
+            im.joyAxes[static_cast<size_t>(e.joystick - 1)][static_cast<size_t>(e.axis - 1)] =
+                Mathf::Clamp(e.value, -1, 1);
         return;
     case Event::Kind::Touch: {
         if (e.finger < 0) return;
@@ -336,7 +368,8 @@ void Input::Apply(const Event& e) {
             if (slot) {
                 slot->position = e.position;
             } else if (im.slots.size() < kMaxTouches) {
-                im.slots.push_back({e.finger, Impl::kQueuedSource, e.position, e.position, true, false, false, TouchPhase::Began});
+                im.slots.push_back({e.finger, Impl::kQueuedSource, e.position, e.position, true, false, false,
+                                    TouchPhase::Began});
             }
             return;
         case TouchAction::Move:
@@ -372,15 +405,20 @@ void Input::BeginFrame() {
     if (im.devices) PumpDevices();
     while (im.scriptNext < im.script.size() && im.script[im.scriptNext].frame <= im.frame)
         im.queue.push_back(im.script[im.scriptNext++]);
-    for (const Event& e : im.queue) Apply(e);
+    for (const Event& e : im.queue)
+        Apply(e);
     im.queue.clear();
 
     touchCount_ = 0;
     for (auto& s : im.slots) {
-        if (s.began) s.phase = TouchPhase::Began; // lifted in its first frame: ends in the next
-        else if (s.cancelled) s.phase = TouchPhase::Cancelled;
-        else if (s.lifted) s.phase = TouchPhase::Ended;
-        else s.phase = s.position == s.previous ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (s.began)
+            s.phase = TouchPhase::Began; // lifted in its first frame: ends in the next
+        else if (s.cancelled)
+            s.phase = TouchPhase::Cancelled;
+        else if (s.lifted)
+            s.phase = TouchPhase::Ended;
+        else
+            s.phase = s.position == s.previous ? TouchPhase::Stationary : TouchPhase::Moved;
         touches_[touchCount_++] = {s.fingerId, s.position, s.position - s.previous, s.phase};
     }
 
@@ -391,7 +429,8 @@ void Input::BeginFrame() {
         float neg = (GetKey(a.negative) || GetKey(a.altNegative)) ? 1.0f : 0.0f;
         float target = pos - neg;
         float& v = im.smoothed[i];
-        if (target != 0 && v != 0 && Mathf::Sign(target) != Mathf::Sign(v)) v = 0; // reversing snaps through zero
+        if (target != 0 && v != 0 && Mathf::Sign(target) != Mathf::Sign(v))
+            v = 0; // reversing snaps through zero
         v = Mathf::MoveTowards(v, target, kAxisSensitivity * dt);
     }
 }
@@ -407,7 +446,8 @@ void Input::PumpDevices() {
     auto windowToPixels = [&](Uint32 windowId, int x, int y) {
         int ww = 0, wh = 0;
         if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
-        float sx = ww > 0 ? outW / static_cast<float>(ww) : 1, sy = wh > 0 ? outH / static_cast<float>(wh) : 1;
+        float sx = ww > 0 ? outW / static_cast<float>(ww) : 1,
+              sy = wh > 0 ? outH / static_cast<float>(wh) : 1;
         return Vector2{static_cast<float>(x) * sx, outH - static_cast<float>(y) * sy};
     };
     auto sourceTouch = [&](int64_t source, TouchAction action, Vector2 pos) {
@@ -431,7 +471,9 @@ void Input::PumpDevices() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: engine_.Quit(); break;
+        case SDL_QUIT:
+            engine_.Quit();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (ev.key.repeat) break;
@@ -449,12 +491,15 @@ void Input::PumpDevices() {
         }
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK)) break;
-            sourceTouch(Impl::kMouseSource, TouchAction::Move, windowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y));
+            sourceTouch(Impl::kMouseSource, TouchAction::Move,
+                        windowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            TouchAction a = ev.type == SDL_FINGERDOWN ? TouchAction::Down : ev.type == SDL_FINGERUP ? TouchAction::Up : TouchAction::Move;
+            TouchAction a = ev.type == SDL_FINGERDOWN ? TouchAction::Down
+                            : ev.type == SDL_FINGERUP ? TouchAction::Up
+                                                      : TouchAction::Move;
             Vector2 pos{ev.tfinger.x * outW, (1 - ev.tfinger.y) * outH};
             sourceTouch(static_cast<int64_t>(ev.tfinger.fingerId) & 0x7fffffffffffffffLL, a, pos);
             break;
@@ -462,7 +507,8 @@ void Input::PumpDevices() {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Nothing stays pressed while the window is away.
-                for (auto& [source, id] : im.sources) QueueTouch(id, TouchAction::Cancel);
+                for (auto& [source, id] : im.sources)
+                    QueueTouch(id, TouchAction::Cancel);
                 im.sources.clear();
                 for (size_t i = 1; i < kKeyCount; ++i)
                     if (im.held[i]) QueueKey(static_cast<KeyCode>(i), false);
@@ -482,7 +528,8 @@ void Input::PumpDevices() {
         case SDL_JOYAXISMOTION:
             for (size_t n = 0; n < im.joysticks.size() && n < kMaxJoysticks; ++n)
                 if (SDL_JoystickInstanceID(im.joysticks[n]) == ev.jaxis.which)
-                    QueueAxis(static_cast<int>(n) + 1, ev.jaxis.axis + 1, static_cast<float>(ev.jaxis.value) / 32767.0f);
+                    QueueAxis(static_cast<int>(n) + 1, ev.jaxis.axis + 1,
+                              static_cast<float>(ev.jaxis.value) / 32767.0f);
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
@@ -490,7 +537,8 @@ void Input::PumpDevices() {
                 QueueKey(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + ev.jbutton.button),
                          ev.type == SDL_JOYBUTTONDOWN);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -522,7 +570,8 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
         std::vector<std::string_view> t;
         while (!line.empty()) {
             size_t sp = 0;
-            while (sp < line.size() && !std::isspace(static_cast<unsigned char>(line[sp]))) ++sp;
+            while (sp < line.size() && !std::isspace(static_cast<unsigned char>(line[sp])))
+                ++sp;
             t.push_back(line.substr(0, sp));
             line = Trim(line.substr(sp));
         }
@@ -531,10 +580,12 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
             return false;
         };
         Event e;
-        if (!ParseNumber(t[0], e.frame) || e.frame < 1) return fail("a line starts with its frame number (1 or more)");
+        if (!ParseNumber(t[0], e.frame) || e.frame < 1)
+            return fail("a line starts with its frame number (1 or more)");
         if (t.size() < 2) return fail("a device (key, touch or axis) follows the frame number");
         if (t[1] == "key") {
-            if (t.size() != 4 || (t[2] != "down" && t[2] != "up")) return fail("expected: <frame> key down|up <KeyName>");
+            if (t.size() != 4 || (t[2] != "down" && t[2] != "up"))
+                return fail("expected: <frame> key down|up <KeyName>");
             auto k = KeyCodeFromName(t[3]);
             if (!k || *k == KeyCode::None) return fail("unknown key '" + std::string(t[3]) + "'");
             e.kind = Event::Kind::Key;
@@ -543,11 +594,16 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
         } else if (t[1] == "touch") {
             if (t.size() < 4) return fail("expected: <frame> touch down|move|up|cancel <finger> [x y]");
             e.kind = Event::Kind::Touch;
-            if (t[2] == "down") e.action = TouchAction::Down;
-            else if (t[2] == "move") e.action = TouchAction::Move;
-            else if (t[2] == "up") e.action = TouchAction::Up;
-            else if (t[2] == "cancel") e.action = TouchAction::Cancel;
-            else return fail("unknown touch action '" + std::string(t[2]) + "' (down, move, up or cancel)");
+            if (t[2] == "down")
+                e.action = TouchAction::Down;
+            else if (t[2] == "move")
+                e.action = TouchAction::Move;
+            else if (t[2] == "up")
+                e.action = TouchAction::Up;
+            else if (t[2] == "cancel")
+                e.action = TouchAction::Cancel;
+            else
+                return fail("unknown touch action '" + std::string(t[2]) + "' (down, move, up or cancel)");
             if (!ParseNumber(t[3], e.finger) || e.finger < 0 || e.finger >= kMaxTouches)
                 return fail("a finger id runs from 0 to " + std::to_string(kMaxTouches - 1));
             bool needsPoint = e.action == TouchAction::Down || e.action == TouchAction::Move;
@@ -560,7 +616,8 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
             }
         } else if (t[1] == "axis") {
             if (t.size() != 4) return fail("expected: <frame> axis Joystick<N>Axis<M> <value>");
-            if (!ParseJoystickAxis(t[2], e.joystick, e.axis)) return fail("unknown axis '" + std::string(t[2]) + "'");
+            if (!ParseJoystickAxis(t[2], e.joystick, e.axis))
+                return fail("unknown axis '" + std::string(t[2]) + "'");
             if (!ParseNumber(t[3], e.value) || !std::isfinite(e.value) || e.value < -1 || e.value > 1)
                 return fail("an axis value runs from -1 to 1");
             e.kind = Event::Kind::Axis;
@@ -569,12 +626,15 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
         }
         events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
     impl_->script = std::move(events);
     impl_->scriptNext = 0;
     return true;
 }
 
-bool Input::ScriptFinished() const { return impl_->scriptNext >= impl_->script.size(); }
+bool Input::ScriptFinished() const {
+    return impl_->scriptNext >= impl_->script.size();
+}
 
 } // namespace Host

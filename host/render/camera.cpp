@@ -8,7 +8,9 @@
 
 namespace Host {
 namespace {
-Renderer* RendererOf(const Component& c) { return c.GameObject().GetEngine().FindService<Renderer>(); }
+Renderer* RendererOf(const Component& c) {
+    return c.GameObject().GetEngine().FindService<Renderer>();
+}
 } // namespace
 
 HOST_REGISTER(Camera, "Host::Camera", HOST_FIELD(orthographicSize), HOST_FIELD(backgroundColor));
@@ -20,7 +22,9 @@ Camera* Camera::Main() {
     return r ? r->MainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { GameObject().GetEngine().Service<Renderer>().Add(*this); }
+void Camera::OnEnable() {
+    GameObject().GetEngine().Service<Renderer>().Add(*this);
+}
 
 void Camera::OnDisable() {
     if (Renderer* r = RendererOf(*this)) r->Remove(*this);
@@ -36,7 +40,9 @@ int Camera::PixelHeight() const {
     return r ? r->PixelHeight() : Renderer::kDefaultHeight;
 }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     float vx = (v.x * 2 - 1) * HalfWidth();
@@ -59,7 +65,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint({screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()), screen.z});
+    return ViewportToWorldPoint({screen.x / static_cast<float>(PixelWidth()),
+                                 screen.y / static_cast<float>(PixelHeight()), screen.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -9,11 +9,12 @@
 
 namespace Host {
 
-HOST_REGISTER(ParticleSystem, "Host::ParticleSystem", HOST_FIELD(sprite), HOST_FIELD(playOnStart), HOST_FIELD(looping),
-              HOST_FIELD(duration), HOST_FIELD(emissionRate), HOST_FIELD(burst), HOST_FIELD(maxParticles),
-              HOST_FIELD(lifetime), HOST_FIELD(startSpeed), HOST_FIELD(direction), HOST_FIELD(spread), HOST_FIELD(gravity),
-              HOST_FIELD(startSize), HOST_FIELD(endSize), HOST_FIELD(startColor), HOST_FIELD(endColor),
-              HOST_FIELD(worldSpace), HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder));
+HOST_REGISTER(ParticleSystem, "Host::ParticleSystem", HOST_FIELD(sprite), HOST_FIELD(playOnStart),
+              HOST_FIELD(looping), HOST_FIELD(duration), HOST_FIELD(emissionRate), HOST_FIELD(burst),
+              HOST_FIELD(maxParticles), HOST_FIELD(lifetime), HOST_FIELD(startSpeed), HOST_FIELD(direction),
+              HOST_FIELD(spread), HOST_FIELD(gravity), HOST_FIELD(startSize), HOST_FIELD(endSize),
+              HOST_FIELD(startColor), HOST_FIELD(endColor), HOST_FIELD(worldSpace),
+              HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder));
 
 namespace {
 constexpr int kMaxPool = 10000;
@@ -27,7 +28,8 @@ Color LerpColor(Color a, Color b, float t) {
 void ParticleSystem::OnCreate() {
     maxParticles = std::clamp(maxParticles, 0, kMaxPool);
     particles_.reserve(static_cast<size_t>(maxParticles));
-    uint64_t seed = GameObject().GetEngine().Config().seed * 0x9e3779b97f4a7c15ull + GameObject().CreationSeq();
+    uint64_t seed =
+        GameObject().GetEngine().Config().seed * 0x9e3779b97f4a7c15ull + GameObject().CreationSeq();
     rng_ = static_cast<uint32_t>(seed ^ (seed >> 32)) | 1u;
 }
 
@@ -35,7 +37,9 @@ void ParticleSystem::OnStart() {
     if (playOnStart) Play();
 }
 
-void ParticleSystem::OnEnable() { GameObject().GetEngine().Service<Renderer>().Add(*this); }
+void ParticleSystem::OnEnable() {
+    GameObject().GetEngine().Service<Renderer>().Add(*this);
+}
 
 void ParticleSystem::OnDisable() {
     if (auto* r = GameObject().GetEngine().FindService<Renderer>()) r->Remove(*this);
@@ -69,14 +73,19 @@ void ParticleSystem::Pause() {
     if (playing_ || !particles_.empty()) paused_ = true;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= std::min(maxParticles, static_cast<int>(particles_.capacity()))) return;
+    if (static_cast<int>(particles_.size()) >=
+        std::min(maxParticles, static_cast<int>(particles_.capacity())))
+        return;
     float angle = (direction + (Random01() - 0.5f) * spread) * Mathf::Deg2Rad;
     Vector2 velocity{std::cos(angle) * startSpeed, std::sin(angle) * startSpeed};
     Vector2 position = worldSpace ? Transform().Position().XY() : Vector2{};
@@ -122,9 +131,15 @@ Vector2 ParticleSystem::ParticlePosition(int index) const {
     return worldSpace ? p : Transform().TransformPoint(p).XY();
 }
 
-int ParticleSystem::SortingLayerIndex() const { return layer_.Resolve(sortingLayerName, GameObject().Name()); }
-float ParticleSystem::SortingDepth() const { return Transform().Position().z; }
-uint64_t ParticleSystem::SortingSeq() const { return GameObject().CreationSeq(); }
+int ParticleSystem::SortingLayerIndex() const {
+    return layer_.Resolve(sortingLayerName, GameObject().Name());
+}
+float ParticleSystem::SortingDepth() const {
+    return Transform().Position().z;
+}
+uint64_t ParticleSystem::SortingSeq() const {
+    return GameObject().CreationSeq();
+}
 
 void ParticleSystem::Draw(detail::RenderBackend& b, const detail::WorldView& view) {
     if (particles_.empty()) return;
@@ -133,14 +148,16 @@ void ParticleSystem::Draw(detail::RenderBackend& b, const detail::WorldView& vie
     if (sprite) {
         tex = sprite.Atlas()->Image().get();
         PixelRect r = sprite.Rect();
-        src = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+        src = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+               static_cast<float>(r.h)};
     }
     for (const Particle& p : particles_) {
         float t = lifetime > 0 ? Mathf::Clamp01(p.age / lifetime) : 1;
         float half = (startSize + (endSize - startSize) * t) * 0.5f;
         Vector2 c = worldSpace ? p.position : Transform().TransformPoint(p.position).XY();
-        const SDL_FPoint corners[4] = {view.ToPixels(c.x - half, c.y + half), view.ToPixels(c.x + half, c.y + half),
-                                       view.ToPixels(c.x + half, c.y - half), view.ToPixels(c.x - half, c.y - half)};
+        const SDL_FPoint corners[4] = {
+            view.ToPixels(c.x - half, c.y + half), view.ToPixels(c.x + half, c.y + half),
+            view.ToPixels(c.x + half, c.y - half), view.ToPixels(c.x - half, c.y - half)};
         b.Quad(*tex, src, corners, detail::ToSdl(LerpColor(startColor, endColor, t)));
     }
 }

@@ -14,7 +14,9 @@ std::vector<uint64_t>& AliveGenerations() {
     return alive;
 }
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 } // namespace
 
 bool RendererAlive(uint64_t generation) {
@@ -22,7 +24,9 @@ bool RendererAlive(uint64_t generation) {
     return std::find(a.begin(), a.end(), generation) != a.end();
 }
 
-SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+SDL_Color ToSdl(Color c, float alpha) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+}
 
 RenderBackend::RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct)
     : sdl_(renderer), generation_(generation), direct_(direct) {
@@ -63,7 +67,8 @@ SDL_Texture* RenderBackend::Upload(const Texture& t) {
         if (ver == TextureAccess::Version(t)) return gpu;
         int w = 0, h = 0;
         SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
-        if (w == surface->w && h == surface->h && SDL_UpdateTexture(gpu, nullptr, surface->pixels, surface->pitch) == 0) {
+        if (w == surface->w && h == surface->h &&
+            SDL_UpdateTexture(gpu, nullptr, surface->pixels, surface->pitch) == 0) {
             SDL_SetTextureScaleMode(gpu, t.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             ver = TextureAccess::Version(t);
             return gpu;
@@ -83,12 +88,13 @@ SDL_Texture* RenderBackend::Upload(const Texture& t) {
     return gpu;
 }
 
-void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4], SDL_Color color) {
+void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4],
+                         SDL_Color color) {
     if (color.a == 0) return;
     // Upright quads (most sprites) take the blitter, which is far quicker than triangles on the
     // software renderer; turned ones go through the geometry batch.
-    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
-                         corners[1].x == corners[2].x;
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                         corners[0].x == corners[3].x && corners[1].x == corners[2].x;
     if (upright) {
         Flush();
         int flip = SDL_FLIP_NONE;
@@ -104,7 +110,8 @@ void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FPoin
         SDL_Texture* gpu = Upload(t);
         if (!gpu) return;
         SDL_Rect isrc{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-                      std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+                      std::max(1, static_cast<int>(std::lround(src.w))),
+                      std::max(1, static_cast<int>(std::lround(src.h)))};
         SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(gpu, color.a);
         SDL_RenderCopyExF(sdl_, gpu, &isrc, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -125,7 +132,8 @@ void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FPoin
     verts_.push_back({corners[1], color, {u1, v0}});
     verts_.push_back({corners[2], color, {u1, v1}});
     verts_.push_back({corners[3], color, {u0, v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
 }
 
 void RenderBackend::Quad(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, SDL_Color color) {
@@ -168,7 +176,8 @@ void RenderBackend::Clear(SDL_Color c) {
 
 namespace {
 // Source-over blend of one texture pixel, tinted, into a target pixel (both RGBA bytes).
-inline void BlendPixel(uint8_t* d, const uint8_t* s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma, bool plain) {
+inline void BlendPixel(uint8_t* d, const uint8_t* s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
+                       bool plain) {
     uint32_t a = plain ? s[3] : (s[3] * ma + 127) / 255;
     if (a == 0) return;
     uint32_t r = s[0], g = s[1], b = s[2];
@@ -194,7 +203,8 @@ inline void BlendPixel(uint8_t* d, const uint8_t* s, uint32_t mr, uint32_t mg, u
 
 // Nearest-pixel scaled copy with colour modulation and source-over blending, into the RGBA
 // off-screen surface. A target pixel is covered when its centre lies inside `dst`.
-void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY, SDL_Color color) {
+void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY,
+                         SDL_Color color) {
     SDL_Surface* from = TextureAccess::Surface(t);
     if (!from || from->w <= 0 || from->h <= 0) return;
     SyncSdl();
@@ -203,15 +213,19 @@ void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect
     const int y0 = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
     const int y1 = std::min(direct_->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return;
-    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)), sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
-    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0), sh = std::min(src.h, static_cast<float>(from->h) - sy0);
+    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)),
+                sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
+    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0),
+                sh = std::min(src.h, static_cast<float>(from->h) - sy0);
     if (sw <= 0 || sh <= 0) return;
-    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1, lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
+    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1,
+              lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
     columns_.resize(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
         float u = (static_cast<float>(x) + 0.5f - dst.x) / dst.w;
         if (flipX) u = 1 - u;
-        columns_[static_cast<size_t>(x - x0)] = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX) * 4;
+        columns_[static_cast<size_t>(x - x0)] =
+            std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX) * 4;
     }
     const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
@@ -219,8 +233,10 @@ void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect
         float v = (static_cast<float>(y) + 0.5f - dst.y) / dst.h;
         if (flipY) v = 1 - v;
         int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
-        const uint8_t* srow = static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch);
-        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
+        const uint8_t* srow = static_cast<const uint8_t*>(from->pixels) +
+                              static_cast<size_t>(sy) * static_cast<size_t>(from->pitch);
+        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
                         static_cast<size_t>(x0) * 4;
         for (int i = 0; i < x1 - x0; ++i, drow += 4)
             BlendPixel(drow, srow + columns_[static_cast<size_t>(i)], mr, mg, mb, ma, plain);
@@ -229,7 +245,8 @@ void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect
 
 // A turned (or skewed) quad: each target pixel whose centre falls inside the parallelogram of
 // corners 0, 1 and 3 is mapped back to the source.
-void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&c)[4], SDL_Color color) {
+void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&c)[4],
+                               SDL_Color color) {
     SDL_Surface* from = TextureAccess::Surface(t);
     if (!from || from->w <= 0 || from->h <= 0) return;
     SyncSdl();
@@ -237,15 +254,22 @@ void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL
     const float e2x = c[3].x - c[0].x, e2y = c[3].y - c[0].y; // along the source's y
     const float det = e1x * e2y - e1y * e2x;
     if (std::fabs(det) < 1e-6f) return;
-    const float minX = std::min({c[0].x, c[1].x, c[3].x, c[1].x + e2x}), maxX = std::max({c[0].x, c[1].x, c[3].x, c[1].x + e2x});
-    const float minY = std::min({c[0].y, c[1].y, c[3].y, c[1].y + e2y}), maxY = std::max({c[0].y, c[1].y, c[3].y, c[1].y + e2y});
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(direct_->w, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(direct_->h, static_cast<int>(std::ceil(maxY)));
+    const float minX = std::min({c[0].x, c[1].x, c[3].x, c[1].x + e2x}),
+                maxX = std::max({c[0].x, c[1].x, c[3].x, c[1].x + e2x});
+    const float minY = std::min({c[0].y, c[1].y, c[3].y, c[1].y + e2y}),
+                maxY = std::max({c[0].y, c[1].y, c[3].y, c[1].y + e2y});
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+              x1 = std::min(direct_->w, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(direct_->h, static_cast<int>(std::ceil(maxY)));
     if (x0 >= x1 || y0 >= y1) return;
-    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)), sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
-    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0), sh = std::min(src.h, static_cast<float>(from->h) - sy0);
+    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)),
+                sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
+    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0),
+                sh = std::min(src.h, static_cast<float>(from->h) - sy0);
     if (sw <= 0 || sh <= 0) return;
-    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1, lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
+    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1,
+              lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
     const float dux = e2y / det, dvx = -e1y / det;
     const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
@@ -253,13 +277,15 @@ void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL
         const float py = static_cast<float>(y) + 0.5f - c[0].y, px = static_cast<float>(x0) + 0.5f - c[0].x;
         float u = (px * e2y - py * e2x) / det;
         float v = (py * e1x - px * e1y) / det;
-        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
+        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
                         static_cast<size_t>(x0) * 4;
         for (int x = x0; x < x1; ++x, drow += 4, u += dux, v += dvx) {
             if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
             int sx = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX);
             int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
-            const uint8_t* s = static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
+            const uint8_t* s = static_cast<const uint8_t*>(from->pixels) +
+                               static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
                                static_cast<size_t>(sx) * 4;
             BlendPixel(drow, s, mr, mg, mb, ma, plain);
         }
@@ -285,12 +311,15 @@ TTF_Font* RenderBackend::Font(int pixelSize) {
     return f;
 }
 
-std::shared_ptr<Texture> RenderBackend::RenderText(std::string_view text, int pixelSize, int wrapWidth, int align) {
+std::shared_ptr<Texture> RenderBackend::RenderText(std::string_view text, int pixelSize, int wrapWidth,
+                                                   int align) {
     if (text.empty()) return nullptr;
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     textScratch_.assign(text);
-    TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+    TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textScratch_.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, wrapWidth)));
     auto t = TextureAccess::Adopt(s);

@@ -53,10 +53,13 @@ Renderer::Renderer(Engine& engine) : engine_(engine), impl_(std::make_unique<Imp
     MakeOffscreen();
 }
 
-Renderer::~Renderer() { ReleaseTarget(); }
+Renderer::~Renderer() {
+    ReleaseTarget();
+}
 
 bool Renderer::MakeOffscreen() {
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, kDefaultWidth, kDefaultHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kDefaultWidth, kDefaultHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (impl_->surface) impl_->sdl = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->sdl) {
         Log::Error(std::string("Renderer: the off-screen surface could not be made: ") + SDL_GetError());
@@ -91,8 +94,8 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
         }
         startedHere = true;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* sdl = nullptr;
     if (window) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -111,28 +114,45 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
     impl_->backend = std::make_unique<detail::RenderBackend>(sdl, NextGeneration());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
-    Log::Info("Window opened: " + std::to_string(impl_->backend->Width()) + "x" + std::to_string(impl_->backend->Height()) +
-              " (video " + SDL_GetCurrentVideoDriver() + ", renderer " + (info.name ? info.name : "?") + ")");
+    Log::Info("Window opened: " + std::to_string(impl_->backend->Width()) + "x" +
+              std::to_string(impl_->backend->Height()) + " (video " + SDL_GetCurrentVideoDriver() +
+              ", renderer " + (info.name ? info.name : "?") + ")");
     return true;
 }
 
-bool Renderer::HasWindow() const { return impl_->window != nullptr; }
-int Renderer::PixelWidth() const { return impl_->backend ? impl_->backend->Width() : kDefaultWidth; }
-int Renderer::PixelHeight() const { return impl_->backend ? impl_->backend->Height() : kDefaultHeight; }
-uint64_t Renderer::FramesDrawn() const { return impl_->framesDrawn; }
-void Renderer::KeepLastFrame(bool on) { impl_->keepLastFrame = on; }
-detail::RenderBackend* Renderer::Backend() { return impl_->backend.get(); }
-bool Renderer::InFrame() const { return impl_->inFrame && impl_->backend; }
+bool Renderer::HasWindow() const {
+    return impl_->window != nullptr;
+}
+int Renderer::PixelWidth() const {
+    return impl_->backend ? impl_->backend->Width() : kDefaultWidth;
+}
+int Renderer::PixelHeight() const {
+    return impl_->backend ? impl_->backend->Height() : kDefaultHeight;
+}
+uint64_t Renderer::FramesDrawn() const {
+    return impl_->framesDrawn;
+}
+void Renderer::KeepLastFrame(bool on) {
+    impl_->keepLastFrame = on;
+}
+detail::RenderBackend* Renderer::Backend() {
+    return impl_->backend.get();
+}
+bool Renderer::InFrame() const {
+    return impl_->inFrame && impl_->backend;
+}
 
 void Renderer::Add(WorldDrawable& d) {
-    if (std::find(impl_->drawables.begin(), impl_->drawables.end(), &d) == impl_->drawables.end()) impl_->drawables.push_back(&d);
+    if (std::find(impl_->drawables.begin(), impl_->drawables.end(), &d) == impl_->drawables.end())
+        impl_->drawables.push_back(&d);
 }
 void Renderer::Remove(WorldDrawable& d) {
     auto& v = impl_->drawables;
     v.erase(std::remove(v.begin(), v.end(), &d), v.end());
 }
 void Renderer::Add(Camera& c) {
-    if (std::find(impl_->cameras.begin(), impl_->cameras.end(), &c) == impl_->cameras.end()) impl_->cameras.push_back(&c);
+    if (std::find(impl_->cameras.begin(), impl_->cameras.end(), &c) == impl_->cameras.end())
+        impl_->cameras.push_back(&c);
 }
 void Renderer::Remove(Camera& c) {
     auto& v = impl_->cameras;
@@ -172,14 +192,16 @@ void Renderer::Render() {
         view.halfW = view.halfH * view.width / view.height;
         im.items.clear();
         for (WorldDrawable* d : im.drawables)
-            im.items.push_back({d->SortingLayerIndex(), d->SortingOrderInLayer(), d->SortingDepth(), d->SortingSeq(), d});
+            im.items.push_back(
+                {d->SortingLayerIndex(), d->SortingOrderInLayer(), d->SortingDepth(), d->SortingSeq(), d});
         std::sort(im.items.begin(), im.items.end(), [](const Impl::Item& a, const Impl::Item& c) {
             if (a.layer != c.layer) return a.layer < c.layer;
             if (a.order != c.order) return a.order < c.order;
             if (a.depth != c.depth) return a.depth > c.depth; // farther from the camera first
             return a.seq < c.seq;
         });
-        for (auto& it : im.items) it.drawable->Draw(b, view);
+        for (auto& it : im.items)
+            it.drawable->Draw(b, view);
         b.Flush();
     }
     ++im.framesDrawn;
@@ -195,7 +217,8 @@ void Renderer::Present() {
             im.lastWidth = b.Width();
             im.lastHeight = b.Height();
             im.lastFrame.resize(static_cast<size_t>(im.lastWidth) * static_cast<size_t>(im.lastHeight) * 4);
-            if (SDL_RenderReadPixels(b.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, im.lastFrame.data(), im.lastWidth * 4) != 0)
+            if (SDL_RenderReadPixels(b.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, im.lastFrame.data(),
+                                     im.lastWidth * 4) != 0)
                 im.lastWidth = im.lastHeight = 0;
         }
         SDL_RenderPresent(b.Sdl());
@@ -226,7 +249,8 @@ Color32 Renderer::PixelAt(int x, int y) const {
         pitch = im.surface->pitch;
     }
     if (!base || x < 0 || y < 0 || x >= w || y >= h) return {};
-    const uint8_t* p = base + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4;
+    const uint8_t* p =
+        base + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -243,15 +267,17 @@ bool Renderer::SaveScreenshot(const std::string& path) {
             Log::Error("Screenshot not written to '" + path + "': the window's frames were not kept");
             return false;
         }
-        shot = SDL_CreateRGBSurfaceWithFormatFrom(im.lastFrame.data(), im.lastWidth, im.lastHeight, 32, im.lastWidth * 4,
-                                                  SDL_PIXELFORMAT_RGBA32);
+        shot = SDL_CreateRGBSurfaceWithFormatFrom(im.lastFrame.data(), im.lastWidth, im.lastHeight, 32,
+                                                  im.lastWidth * 4, SDL_PIXELFORMAT_RGBA32);
     } else {
         shot = im.surface;
         borrowed = true;
     }
     bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot not written to '" + path + "': " + SDL_GetError());
-    else Log::Info("Screenshot written to " + path);
+    if (!ok)
+        Log::Error("Screenshot not written to '" + path + "': " + SDL_GetError());
+    else
+        Log::Info("Screenshot written to " + path);
     if (shot && !borrowed) SDL_FreeSurface(shot);
     return ok;
 }

@@ -20,10 +20,13 @@ int SortingLayers::IndexOf(std::string_view name) {
     return -1;
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return List();
+}
 
 void SortingLayers::Set(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     List() = std::move(names);
 }
 
@@ -32,13 +35,15 @@ void SortingLayers::LoadFromFile(const std::string& path) {
     if (!text) return;
     auto parsed = ParseData(*text);
     if (!parsed.value || !parsed.value->IsArray()) {
-        Log::Error("Sorting layers (" + path + "): expected a list of names" + (parsed.error.empty() ? "" : ": " + parsed.error));
+        Log::Error("Sorting layers (" + path + "): expected a list of names" +
+                   (parsed.error.empty() ? "" : ": " + parsed.error));
         return;
     }
     std::vector<std::string> names;
     for (const auto& v : parsed.value->AsArray())
         if (v.IsString()) names.push_back(v.AsString());
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     List() = std::move(names);
 }
 
@@ -48,7 +53,8 @@ int SortingLayerSlot::Resolve(const std::string& name, std::string_view owner) {
     resolved_ = true;
     index_ = SortingLayers::IndexOf(name.empty() ? std::string_view("Default") : std::string_view(name));
     if (index_ < 0) {
-        Log::Warning("Unknown sorting layer '" + name + "' on '" + std::string(owner) + "'; drawn in Default");
+        Log::Warning("Unknown sorting layer '" + name + "' on '" + std::string(owner) +
+                     "'; drawn in Default");
         index_ = SortingLayers::IndexOf("Default");
     }
     return index_;

@@ -43,7 +43,8 @@ const SpriteClip* SpriteAtlas::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& file, const std::string& path, std::string& error) {
+std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& file, const std::string& path,
+                                                   std::string& error) {
     auto text = ReadTextFile(file);
     if (!text) {
         error = "cannot read " + file;
@@ -115,7 +116,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& file, cons
             for (const auto& fr : frames->AsArray()) {
                 int idx = fr.IsString() ? atlas->FindSprite(fr.AsString()) : -1;
                 if (idx < 0) {
-                    Log::Warning(file + ": clip '" + clip.name + "' names a frame that is no sprite of the atlas; skipped");
+                    Log::Warning(file + ": clip '" + clip.name +
+                                 "' names a frame that is no sprite of the atlas; skipped");
                     ok = false;
                     break;
                 }
@@ -149,18 +151,27 @@ Sprite Sprite::Load(std::string_view reference) {
     return e->Service<SpriteLibrary>().Find(reference);
 }
 
-const std::string& Sprite::Name() const { return *this ? atlas_->SpriteAt(index_).name : EmptyString(); }
+const std::string& Sprite::Name() const {
+    return *this ? atlas_->SpriteAt(index_).name : EmptyString();
+}
 
-std::string Sprite::Reference() const { return *this ? atlas_->Path() + "/" + Name() : std::string(); }
+std::string Sprite::Reference() const {
+    return *this ? atlas_->Path() + "/" + Name() : std::string();
+}
 
-PixelRect Sprite::Rect() const { return *this ? atlas_->SpriteAt(index_).rect : PixelRect{}; }
+PixelRect Sprite::Rect() const {
+    return *this ? atlas_->SpriteAt(index_).rect : PixelRect{};
+}
 
-Vector2 Sprite::Pivot() const { return *this ? atlas_->SpriteAt(index_).pivot : Vector2{0.5f, 0.5f}; }
+Vector2 Sprite::Pivot() const {
+    return *this ? atlas_->SpriteAt(index_).pivot : Vector2{0.5f, 0.5f};
+}
 
 Vector2 Sprite::Size() const {
     if (!*this) return {};
     PixelRect r = Rect();
-    return {static_cast<float>(r.w) / atlas_->PixelsPerUnit(), static_cast<float>(r.h) / atlas_->PixelsPerUnit()};
+    return {static_cast<float>(r.w) / atlas_->PixelsPerUnit(),
+            static_cast<float>(r.h) / atlas_->PixelsPerUnit()};
 }
 
 Sprite Sprite::Sibling(std::string_view name) const {
@@ -174,8 +185,10 @@ std::shared_ptr<const SpriteAtlas> SpriteLibrary::Atlas(std::string_view path) {
     std::string key(path);
     std::string error;
     std::shared_ptr<const SpriteAtlas> atlas;
-    if (!IsSafeResourcePath(key)) error = "an atlas path must be relative and stay inside the asset folder";
-    else atlas = SpriteAtlas::LoadFile(engine_.AssetPath(key + ".atlas.json"), key, error);
+    if (!IsSafeResourcePath(key))
+        error = "an atlas path must be relative and stay inside the asset folder";
+    else
+        atlas = SpriteAtlas::LoadFile(engine_.AssetPath(key + ".atlas.json"), key, error);
     if (!atlas) Log::Error("Sprite atlas '" + key + "' could not be loaded: " + error);
     atlases_.emplace(key, atlas);
     return atlas;
@@ -191,14 +204,15 @@ Sprite SpriteLibrary::Find(std::string_view reference) {
     if (!atlas) return {};
     int idx = atlas->FindSprite(name);
     if (idx < 0) {
-        Log::Error("Sprite '" + std::string(reference) + "': atlas '" + std::string(atlasPath) + "' has no sprite '" +
-                   std::string(name) + "'");
+        Log::Error("Sprite '" + std::string(reference) + "': atlas '" + std::string(atlasPath) +
+                   "' has no sprite '" + std::string(name) + "'");
         return {};
     }
     return Sprite(atlas, idx);
 }
 
-const SpriteClip* SpriteLibrary::FindClip(std::string_view reference, std::shared_ptr<const SpriteAtlas>* atlasOut) {
+const SpriteClip* SpriteLibrary::FindClip(std::string_view reference,
+                                          std::shared_ptr<const SpriteAtlas>* atlasOut) {
     std::string_view atlasPath, name;
     if (!SplitReference(reference, atlasPath, name)) return nullptr;
     auto atlas = Atlas(atlasPath);

@@ -46,7 +46,8 @@ public:
     const std::vector<SpriteClip>& Clips() const { return clips_; }
 
     // Reads an atlas file; nullptr with `error` set when the file or its image is unusable.
-    static std::shared_ptr<SpriteAtlas> LoadFile(const std::string& file, const std::string& path, std::string& error);
+    static std::shared_ptr<SpriteAtlas> LoadFile(const std::string& file, const std::string& path,
+                                                 std::string& error);
 
 private:
     std::string path_;
@@ -95,7 +96,8 @@ public:
     std::shared_ptr<const SpriteAtlas> Atlas(std::string_view path);
     Sprite Find(std::string_view reference);
     // A clip by reference "atlas/path/clip"; nullptr when missing.
-    const SpriteClip* FindClip(std::string_view reference, std::shared_ptr<const SpriteAtlas>* atlasOut = nullptr);
+    const SpriteClip* FindClip(std::string_view reference,
+                               std::shared_ptr<const SpriteAtlas>* atlasOut = nullptr);
 
 private:
     Engine& engine_;
@@ -105,8 +107,7 @@ private:
 // Splits "a/b/name" into "a/b" and "name"; false without a '/'.
 bool SplitReference(std::string_view reference, std::string_view& atlas, std::string_view& name);
 
-template <>
-struct FieldCodec<Sprite> {
+template <> struct FieldCodec<Sprite> {
     static bool Read(const DataValue& v, Sprite& out, LoadContext& ctx);
     static DataValue Write(const Sprite& v, SaveContext&);
 };

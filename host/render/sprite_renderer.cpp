@@ -8,9 +8,9 @@
 
 namespace Host {
 
-HOST_REGISTER(SpriteRenderer, "Host::SpriteRenderer", HOST_FIELD(sprite), HOST_FIELD(color), HOST_FIELD(flipX),
-              HOST_FIELD(flipY), HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder), HOST_FIELD(drawMode),
-              HOST_FIELD(size));
+HOST_REGISTER(SpriteRenderer, "Host::SpriteRenderer", HOST_FIELD(sprite), HOST_FIELD(color),
+              HOST_FIELD(flipX), HOST_FIELD(flipY), HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder),
+              HOST_FIELD(drawMode), HOST_FIELD(size));
 
 namespace {
 constexpr int kMaxTiles = 4096;
@@ -31,11 +31,13 @@ struct Plane {
 };
 
 // Queues the part of a sprite between local x0..x1, y0..y1, showing the source `src`.
-void LocalQuad(detail::RenderBackend& b, const detail::WorldView& view, const Plane& plane, const Texture& tex,
-               const SDL_FRect& src, float x0, float y0, float x1, float y1, bool flipX, bool flipY, SDL_Color color) {
+void LocalQuad(detail::RenderBackend& b, const detail::WorldView& view, const Plane& plane,
+               const Texture& tex, const SDL_FRect& src, float x0, float y0, float x1, float y1, bool flipX,
+               bool flipY, SDL_Color color) {
     float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
-    const SDL_FPoint corners[4] = {plane.ToPixels(view, x0 * fx, y1 * fy), plane.ToPixels(view, x1 * fx, y1 * fy),
-                                   plane.ToPixels(view, x1 * fx, y0 * fy), plane.ToPixels(view, x0 * fx, y0 * fy)};
+    const SDL_FPoint corners[4] = {
+        plane.ToPixels(view, x0 * fx, y1 * fy), plane.ToPixels(view, x1 * fx, y1 * fy),
+        plane.ToPixels(view, x1 * fx, y0 * fy), plane.ToPixels(view, x0 * fx, y0 * fy)};
     b.Quad(tex, src, corners, color);
 }
 } // namespace
@@ -47,11 +49,19 @@ bool SpriteRenderer::SpriteName(std::string_view name) {
     return true;
 }
 
-int SpriteRenderer::SortingLayerIndex() const { return layer_.Resolve(sortingLayerName, GameObject().Name()); }
-float SpriteRenderer::SortingDepth() const { return Transform().Position().z; }
-uint64_t SpriteRenderer::SortingSeq() const { return GameObject().CreationSeq(); }
+int SpriteRenderer::SortingLayerIndex() const {
+    return layer_.Resolve(sortingLayerName, GameObject().Name());
+}
+float SpriteRenderer::SortingDepth() const {
+    return Transform().Position().z;
+}
+uint64_t SpriteRenderer::SortingSeq() const {
+    return GameObject().CreationSeq();
+}
 
-void SpriteRenderer::OnEnable() { GameObject().GetEngine().Service<Renderer>().Add(*this); }
+void SpriteRenderer::OnEnable() {
+    GameObject().GetEngine().Service<Renderer>().Add(*this);
+}
 
 void SpriteRenderer::OnDisable() {
     if (auto* r = GameObject().GetEngine().FindService<Renderer>()) r->Remove(*this);
@@ -66,7 +76,8 @@ void SpriteRenderer::Draw(detail::RenderBackend& b, const detail::WorldView& vie
     const float w = static_cast<float>(r.w) / ppu, h = static_cast<float>(r.h) / ppu;
     const SDL_Color tint = detail::ToSdl(color);
     const Plane plane(Transform());
-    const SDL_FRect full{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    const SDL_FRect full{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                         static_cast<float>(r.h)};
 
     if (drawMode == SpriteDrawMode::Simple) {
         float x0 = -pivot.x * w, y0 = -pivot.y * h;
@@ -75,7 +86,8 @@ void SpriteRenderer::Draw(detail::RenderBackend& b, const detail::WorldView& vie
     }
     const float W = std::fabs(size.x), H = std::fabs(size.y);
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
-    const int cols = static_cast<int>(std::ceil(W / w - 1e-4f)), rows = static_cast<int>(std::ceil(H / h - 1e-4f));
+    const int cols = static_cast<int>(std::ceil(W / w - 1e-4f)),
+              rows = static_cast<int>(std::ceil(H / h - 1e-4f));
     if (static_cast<long>(cols) * rows > kMaxTiles) return;
     const float left = -pivot.x * W, bottom = -pivot.y * H;
     for (int j = 0; j < rows; ++j) {

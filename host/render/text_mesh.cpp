@@ -9,17 +9,25 @@
 
 namespace Host {
 
-HOST_REGISTER(TextMesh, "Host::TextMesh", HOST_FIELD(text), HOST_FIELD(characterSize), HOST_FIELD(color), HOST_FIELD(anchor),
-              HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder));
+HOST_REGISTER(TextMesh, "Host::TextMesh", HOST_FIELD(text), HOST_FIELD(characterSize), HOST_FIELD(color),
+              HOST_FIELD(anchor), HOST_FIELD(sortingLayerName), HOST_FIELD(sortingOrder));
 
 TextMesh::TextMesh() : cache_(std::make_unique<detail::CachedText>()) {}
 TextMesh::~TextMesh() = default;
 
-int TextMesh::SortingLayerIndex() const { return layer_.Resolve(sortingLayerName, GameObject().Name()); }
-float TextMesh::SortingDepth() const { return Transform().Position().z; }
-uint64_t TextMesh::SortingSeq() const { return GameObject().CreationSeq(); }
+int TextMesh::SortingLayerIndex() const {
+    return layer_.Resolve(sortingLayerName, GameObject().Name());
+}
+float TextMesh::SortingDepth() const {
+    return Transform().Position().z;
+}
+uint64_t TextMesh::SortingSeq() const {
+    return GameObject().CreationSeq();
+}
 
-void TextMesh::OnEnable() { GameObject().GetEngine().Service<Renderer>().Add(*this); }
+void TextMesh::OnEnable() {
+    GameObject().GetEngine().Service<Renderer>().Add(*this);
+}
 
 void TextMesh::OnDisable() {
     if (auto* r = GameObject().GetEngine().FindService<Renderer>()) r->Remove(*this);

@@ -62,10 +62,12 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::Create(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        Log::Error("Texture: size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1..8192");
+        Log::Error("Texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is outside 1..8192");
         return nullptr;
     }
-    return detail::TextureAccess::Adopt(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    return detail::TextureAccess::Adopt(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
 }
 
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
@@ -96,8 +98,12 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
     return detail::TextureAccess::Adopt(s);
 }
 
-int Texture::Width() const { return surface_ ? surface_->w : 0; }
-int Texture::Height() const { return surface_ ? surface_->h : 0; }
+int Texture::Width() const {
+    return surface_ ? surface_->w : 0;
+}
+int Texture::Height() const {
+    return surface_ ? surface_->h : 0;
+}
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
@@ -110,7 +116,8 @@ bool Texture::LoadImage(std::span<const uint8_t> bytes) {
 
 Color32 Texture::GetPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
+                      static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
     const uint8_t* p = row + static_cast<size_t>(x) * 4;
     return {p[0], p[1], p[2], p[3]}; // RGBA32 is byte order R, G, B, A
 }

@@ -45,7 +45,10 @@ public:
     Color32 GetPixel(int x, int y) const;
     // Smooth (linear) filtering when scaled; off for pixel art.
     bool Smooth() const { return smooth_; }
-    void Smooth(bool on) { smooth_ = on; ++version_; }
+    void Smooth(bool on) {
+        smooth_ = on;
+        ++version_;
+    }
 
 private:
     friend struct detail::TextureAccess;

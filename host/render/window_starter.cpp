@@ -6,7 +6,8 @@
 namespace Host {
 namespace {
 bool StartWindow(Engine& engine, const AppOptions&) {
-    if (!engine.Service<Renderer>().OpenWindow("Torvik", Renderer::kDefaultWidth, Renderer::kDefaultHeight)) return false;
+    if (!engine.Service<Renderer>().OpenWindow("Torvik", Renderer::kDefaultWidth, Renderer::kDefaultHeight))
+        return false;
     engine.Service<Input>().EnableDevices();
     return true;
 }

@@ -4,9 +4,11 @@
 
 namespace Host {
 
-CatmullRomPath::CatmullRomPath(std::vector<Vector3> waypoints, int resolution) : resolution_(std::clamp(resolution, 1, 100)) {
+CatmullRomPath::CatmullRomPath(std::vector<Vector3> waypoints, int resolution)
+    : resolution_(std::clamp(resolution, 1, 100)) {
     for (const Vector3& p : waypoints)
-        if (points_.empty() || !(points_.back() == p)) points_.push_back(p); // a repeated point adds no segment
+        if (points_.empty() || !(points_.back() == p))
+            points_.push_back(p); // a repeated point adds no segment
     if (points_.size() < 2) return;
     const size_t segments = points_.size() - 1;
     lengths_.reserve(segments * static_cast<size_t>(resolution_) + 1);
@@ -27,7 +29,9 @@ Vector3 CatmullRomPath::OnSegment(size_t s, float u) const {
     Vector3 p0 = s > 0 ? points_[s - 1] : p1 * 2 - p2;
     Vector3 p3 = s + 2 < n ? points_[s + 2] : p2 * 2 - p1;
     float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) * 0.5f;
+    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+           0.5f;
 }
 
 Vector3 CatmullRomPath::PointAt(float t) const {
@@ -42,7 +46,8 @@ Vector3 CatmullRomPath::PointAt(float t) const {
     float frac = b > a ? (d - a) / (b - a) : 0;
     size_t step = k - 1;
     size_t segment = step / static_cast<size_t>(resolution_);
-    float u = (static_cast<float>(step % static_cast<size_t>(resolution_)) + frac) / static_cast<float>(resolution_);
+    float u = (static_cast<float>(step % static_cast<size_t>(resolution_)) + frac) /
+              static_cast<float>(resolution_);
     return OnSegment(segment, u);
 }
 

@@ -10,10 +10,14 @@ HOST_ENUM_NAMES(Ease, {"linear", Ease::Linear}, {"inQuad", Ease::InQuad}, {"outQ
 // Eased progress for a progress t in 0..1.
 inline float Evaluate(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     }
     return t;
 }

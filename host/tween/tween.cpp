@@ -10,8 +10,8 @@
 namespace Host {
 
 HOST_REGISTER(TweenRunner, "Host::TweenRunner", static_cast<void>(sizeof(Self)));
-HOST_REGISTER(TweenPath, "Host::TweenPath", HOST_FIELD(points), HOST_FIELD(duration), HOST_FIELD(loopType), HOST_FIELD(loops),
-              HOST_FIELD(ease), HOST_FIELD(relative), HOST_FIELD(playOnStart));
+HOST_REGISTER(TweenPath, "Host::TweenPath", HOST_FIELD(points), HOST_FIELD(duration), HOST_FIELD(loopType),
+              HOST_FIELD(loops), HOST_FIELD(ease), HOST_FIELD(relative), HOST_FIELD(playOnStart));
 
 struct TweenRunner::Entry {
     enum class Kind { Move, MoveX, MoveY, Path } kind = Kind::Move;
@@ -50,7 +50,9 @@ float PassProgress(const TweenRunner::Entry& e, bool& done) {
 void ApplyTween(Transform& t, const TweenRunner::Entry& e, float p) {
     float k = Evaluate(e.ease, p);
     switch (e.kind) {
-    case TweenRunner::Entry::Kind::Move: t.Position(Vector3::Lerp(e.from, e.to, k)); break;
+    case TweenRunner::Entry::Kind::Move:
+        t.Position(Vector3::Lerp(e.from, e.to, k));
+        break;
     case TweenRunner::Entry::Kind::MoveX: {
         Vector3 pos = t.Position();
         pos.x = e.from.x + (e.to.x - e.from.x) * k;
@@ -63,14 +65,18 @@ void ApplyTween(Transform& t, const TweenRunner::Entry& e, float p) {
         t.Position(pos);
         break;
     }
-    case TweenRunner::Entry::Kind::Path: t.Position(e.path.PointAt(k)); break;
+    case TweenRunner::Entry::Kind::Path:
+        t.Position(e.path.PointAt(k));
+        break;
     }
 }
 } // namespace
 
 // ---------------------------------------------------------------- runner
 
-std::vector<TweenRunner::Entry>& TweenRunner::Entries() { return entries_; }
+std::vector<TweenRunner::Entry>& TweenRunner::Entries() {
+    return entries_;
+}
 
 int TweenRunner::Count() const {
     int n = 0;
@@ -99,11 +105,13 @@ void TweenRunner::OnUpdate() {
         }
     }
     stepping_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }), entries_.end());
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+                   entries_.end());
 }
 
 void TweenRunner::OnDestroy() {
-    for (auto& e : entries_) e.dead = true;
+    for (auto& e : entries_)
+        e.dead = true;
 }
 
 // ---------------------------------------------------------------- handle
@@ -167,18 +175,21 @@ Tween Tween::MoveY(Transform& target, float y, float seconds) {
     return t;
 }
 
-Tween Tween::Path(Transform& target, std::vector<Vector3> points, float seconds, bool relative, int resolution) {
+Tween Tween::Path(Transform& target, std::vector<Vector3> points, float seconds, bool relative,
+                  int resolution) {
     if (!CheckSeconds(seconds, target)) return {};
     for (const Vector3& p : points)
         if (!Mathf::IsFinite(p)) {
-            Log::Warning("Tween: a non-finite path point on '" + target.GameObject().Name() + "'; no tween started");
+            Log::Warning("Tween: a non-finite path point on '" + target.GameObject().Name() +
+                         "'; no tween started");
             return {};
         }
     Vector3 start = target.Position();
     std::vector<Vector3> waypoints;
     waypoints.reserve(points.size() + 1);
     waypoints.push_back(start);
-    for (const Vector3& p : points) waypoints.push_back(relative ? start + p : p);
+    for (const Vector3& p : points)
+        waypoints.push_back(relative ? start + p : p);
     TweenRunner::Entry e;
     e.kind = TweenRunner::Entry::Kind::Path;
     e.from = start;
@@ -231,7 +242,9 @@ void Tween::Kill() {
     if (auto* e = Find()) e->dead = true;
 }
 
-bool Tween::IsActive() const { return Find() != nullptr; }
+bool Tween::IsActive() const {
+    return Find() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto* e = Find();

@@ -42,16 +42,19 @@ private:
 };
 } // namespace
 
-void Overlay::Label(OverlayRect rect, std::string_view text, int fontSize, Color color, TextAnchor alignment) {
+void Overlay::Label(OverlayRect rect, std::string_view text, int fontSize, Color color,
+                    TextAnchor alignment) {
     Engine* e = Engine::Current();
     if (!e || text.empty()) return;
     Renderer* r = e->FindService<Renderer>();
     if (!r || !r->InFrame()) return;
     detail::RenderBackend* b = r->Backend();
-    const Texture* tex = e->Service<OverlayTexts>().Get(*b, text, std::clamp(fontSize, 1, 512), AnchorAlign(alignment));
+    const Texture* tex =
+        e->Service<OverlayTexts>().Get(*b, text, std::clamp(fontSize, 1, 512), AnchorAlign(alignment));
     if (!tex) return;
     float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
-    SDL_FRect dst{rect.x + (rect.w - tw) * AnchorX(alignment), rect.y + (rect.h - th) * AnchorYFromTop(alignment), tw, th};
+    SDL_FRect dst{rect.x + (rect.w - tw) * AnchorX(alignment),
+                  rect.y + (rect.h - th) * AnchorYFromTop(alignment), tw, th};
     b->Quad(*tex, SDL_FRect{0, 0, tw, th}, dst, detail::ToSdl(color));
     b->Flush();
 }

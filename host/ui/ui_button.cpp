@@ -7,8 +7,8 @@
 
 namespace Host {
 
-HOST_REGISTER(UIButton, "Host::UIButton", HOST_FIELD(target), HOST_FIELD(onPress), HOST_FIELD(onRelease), HOST_FIELD(onClick),
-              HOST_FIELD(interactable));
+HOST_REGISTER(UIButton, "Host::UIButton", HOST_FIELD(target), HOST_FIELD(onPress), HOST_FIELD(onRelease),
+              HOST_FIELD(onClick), HOST_FIELD(interactable));
 
 namespace {
 // The component that handles `handler`: the target itself, else another component of its object.
@@ -32,9 +32,11 @@ void UIButton::OnStart() {
     for (const std::string* name : {&onPress, &onRelease, &onClick}) {
         if (name->empty()) continue;
         const MessageHandler* h = nullptr;
-        if (!target) Log::Error("Button '" + GameObject().Name() + "': no target for the handler '" + *name + "'");
+        if (!target)
+            Log::Error("Button '" + GameObject().Name() + "': no target for the handler '" + *name + "'");
         else if (!Receiver(target.Get(), *name, h))
-            Log::Error("Button '" + GameObject().Name() + "': no handler '" + *name + "' on '" + target->GameObject().Name() + "'");
+            Log::Error("Button '" + GameObject().Name() + "': no handler '" + *name + "' on '" +
+                       target->GameObject().Name() + "'");
     }
 }
 

@@ -10,7 +10,9 @@ namespace Host {
 HOST_REGISTER(UIGrid, "Host::UIGrid", HOST_FIELD(cellWidth), HOST_FIELD(cellHeight), HOST_FIELD(maxPerLine),
               HOST_FIELD(arrangement), HOST_FIELD(pivot), HOST_BUTTON(Reposition));
 
-void UIGrid::OnStart() { Reposition(); }
+void UIGrid::OnStart() {
+    Reposition();
+}
 
 void UIGrid::Reposition() {
     const auto& children = Transform().Children();
@@ -31,7 +33,8 @@ void UIGrid::Reposition() {
         int col = arrangement == GridArrangement::Horizontal ? i % perLine : i / perLine;
         int row = arrangement == GridArrangement::Horizontal ? i / perLine : i % perLine;
         Vector3 p = c->LocalPosition();
-        c->LocalPosition({offX + static_cast<float>(col) * cellWidth, offY - static_cast<float>(row) * cellHeight, p.z});
+        c->LocalPosition(
+            {offX + static_cast<float>(col) * cellWidth, offY - static_cast<float>(row) * cellHeight, p.z});
         ++i;
     }
 }

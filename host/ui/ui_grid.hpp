@@ -6,7 +6,8 @@
 namespace Host {
 
 enum class GridArrangement { Horizontal, Vertical };
-HOST_ENUM_NAMES(GridArrangement, {"horizontal", GridArrangement::Horizontal}, {"vertical", GridArrangement::Vertical});
+HOST_ENUM_NAMES(GridArrangement, {"horizontal", GridArrangement::Horizontal},
+                {"vertical", GridArrangement::Vertical});
 
 // Lays its active children out in cells of `cellWidth` by `cellHeight`: in rows left to right
 // (or, vertically, in columns top to bottom), `maxPerLine` to a line (0: all on one line).

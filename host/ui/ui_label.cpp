@@ -10,11 +10,12 @@
 
 namespace Host {
 
-HOST_REGISTER(UILabel, "Host::UILabel", HOST_BASE(UIWidget), HOST_FIELD(text), HOST_FIELD(fontSize), HOST_FIELD(alignment),
-              HOST_FIELD(wrap));
-HOST_REGISTER(UIWidget, "Host::UIWidget", HOST_FIELD(color), HOST_FIELD(raycastTarget));
+HOST_REGISTER(UILabel, "Host::UILabel", HOST_BASE(UIWidget), HOST_FIELD(text), HOST_FIELD(fontSize),
+              HOST_FIELD(alignment), HOST_FIELD(wrap));
 
-UILabel::UILabel() : cache_(std::make_unique<detail::CachedText>()) { raycastTarget = false; }
+UILabel::UILabel() : cache_(std::make_unique<detail::CachedText>()) {
+    raycastTarget = false;
+}
 UILabel::~UILabel() = default;
 
 void UILabel::DrawUI(const UIDrawContext& ctx, const UIRect& rect) {
@@ -22,8 +23,10 @@ void UILabel::DrawUI(const UIDrawContext& ctx, const UIRect& rect) {
     float px, py, pw, ph;
     ctx.ToPixels(box.x, box.y, box.w, box.h, px, py, pw, ph);
     const float scaleY = std::fabs(rect.EffectiveScale().y);
-    int size = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale * scaleY)), 1, 512);
-    const Texture* tex = cache_->Get(*ctx.backend, text, size, wrap ? std::max(1, static_cast<int>(pw)) : 0, AnchorAlign(alignment));
+    int size =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * ctx.scale * scaleY)), 1, 512);
+    const Texture* tex = cache_->Get(*ctx.backend, text, size, wrap ? std::max(1, static_cast<int>(pw)) : 0,
+                                     AnchorAlign(alignment));
     if (!tex) {
         printed_ = {};
         return;

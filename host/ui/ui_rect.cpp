@@ -7,10 +7,12 @@
 
 namespace Host {
 
-HOST_REGISTER(UIRect, "Host::UIRect", HOST_FIELD(anchorMin), HOST_FIELD(anchorMax), HOST_FIELD(pivot), HOST_FIELD(size),
-              HOST_FIELD(depth), HOST_FIELD(alpha));
+HOST_REGISTER(UIRect, "Host::UIRect", HOST_FIELD(anchorMin), HOST_FIELD(anchorMax), HOST_FIELD(pivot),
+              HOST_FIELD(size), HOST_FIELD(depth), HOST_FIELD(alpha));
 
-void UIRect::OnEnable() { GameObject().GetEngine().Service<UISystem>().Add(*this); }
+void UIRect::OnEnable() {
+    GameObject().GetEngine().Service<UISystem>().Add(*this);
+}
 
 void UIRect::OnDisable() {
     if (auto* ui = GameObject().GetEngine().FindService<UISystem>()) ui->Remove(*this);

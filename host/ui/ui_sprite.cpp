@@ -29,7 +29,8 @@ void UISprite::DrawUI(const UIDrawContext& ctx, const UIRect& rect) {
         return;
     }
     PixelRect r = sprite.Rect();
-    SDL_FRect src{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w) * fill, static_cast<float>(r.h)};
+    SDL_FRect src{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w) * fill,
+                  static_cast<float>(r.h)};
     ctx.backend->Quad(*sprite.Atlas()->Image(), src, dst, tint);
 }
 

@@ -45,20 +45,31 @@ void UISystem::Remove(UIRect& r) {
 
 void UISystem::Layout() {
     ++pass_;
-    const float pw = static_cast<float>(renderer_.PixelWidth()), ph = static_cast<float>(renderer_.PixelHeight());
+    const float pw = static_cast<float>(renderer_.PixelWidth()),
+                ph = static_cast<float>(renderer_.PixelHeight());
     scale_ = ph / kReferenceHeight;
     canvasWidth_ = pw / scale_;
     roots_.clear();
     for (UIRect* r : rects_)
         if (r->IsActiveAndEnabled() && !UnderUIParent(*r)) roots_.push_back(r);
-    // Stable: equal depths keep creation order.
-    std::stable_sort(roots_.begin(), roots_.end(), [](const UIRect* a, const UIRect* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->GameObject().CreationSeq() < b->GameObject().CreationSeq();
-    });
+    // Few roots: an insertion sort by depth, then creation order, allocates nothing.
+    for (size_t i = 1; i < roots_.size(); ++i) {
+        UIRect* v = roots_[i];
+        size_t j = i;
+        auto before = [](const UIRect* a, const UIRect* b) {
+            if (a->depth != b->depth) return a->depth < b->depth;
+            return a->GameObject().CreationSeq() < b->GameObject().CreationSeq();
+        };
+        while (j > 0 && before(v, roots_[j - 1])) {
+            roots_[j] = roots_[j - 1];
+            --j;
+        }
+        roots_[j] = v;
+    }
     order_.clear();
     const Parent canvas{{0, 0, canvasWidth_, kReferenceHeight}, 1, {1, 1}};
-    for (UIRect* r : roots_) Visit(*r, canvas);
+    for (UIRect* r : roots_)
+        Visit(*r, canvas);
 }
 
 void UISystem::Visit(UIRect& r, const Parent& p) {
@@ -100,8 +111,10 @@ void UISystem::VisitChildren(Transform& t, const Parent& p) {
     }
     for (size_t i = begin; i < end; ++i) {
         Transform* c = scratch_[i];
-        if (UIRect* r = RectOf(c->GameObject())) Visit(*r, p);
-        else VisitChildren(*c, p); // a plain object passes its parent's rectangle on
+        if (UIRect* r = RectOf(c->GameObject()))
+            Visit(*r, p);
+        else
+            VisitChildren(*c, p); // a plain object passes its parent's rectangle on
     }
     scratch_.resize(begin);
 }
@@ -153,7 +166,8 @@ void UISystem::BeginFrame() {
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            if (press && press->button) press->button->Over(ButtonFor(HitTest(t.position)) == press->button.Get());
+            if (press && press->button)
+                press->button->Over(ButtonFor(HitTest(t.position)) == press->button.Get());
             break;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled:
@@ -168,7 +182,8 @@ void UISystem::BeginFrame() {
             break;
         }
     }
-    presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return p.finger < 0 || !p.button; }),
+    presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
+                                  [](const Press& p) { return p.finger < 0 || !p.button; }),
                    presses_.end());
 }
 

@@ -8,6 +8,8 @@
 
 namespace Host {
 
+HOST_REGISTER(UIWidget, "Host::UIWidget", HOST_FIELD(color), HOST_FIELD(raycastTarget));
+
 void UIWidget::OnCreate() {
     UIRect* r = GetComponent<UIRect>();
     if (!r) r = &GameObject().AddComponent<UIRect>();

@@ -80,7 +80,8 @@ public:
     const Texture& White() const { return *white_; }
 
 private:
-    void Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY, SDL_Color color);
+    void Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY,
+              SDL_Color color);
     void BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4], SDL_Color color);
     void SyncSdl();
 
@@ -108,7 +109,8 @@ struct CachedText {
 
     const Texture* Get(RenderBackend& b, std::string_view t, int px, int wrap, int al) {
         if (texture && t == text && px == pixelSize && wrap == wrapWidth && al == align) return texture.get();
-        if (!texture && t == text && px == pixelSize && wrap == wrapWidth && al == align && t.empty()) return nullptr;
+        if (!texture && t == text && px == pixelSize && wrap == wrapWidth && al == align && t.empty())
+            return nullptr;
         text.assign(t);
         pixelSize = px;
         wrapWidth = wrap;

@@ -22,10 +22,13 @@ struct Step {
 struct Rule {
     const char* rule;
     std::vector<Step> steps;
-    std::string state;    // expected current state
-    float normalized;     // expected normalised time
-    std::string sprite;   // expected sprite shown
+    std::string state;  // expected current state
+    float normalized;   // expected normalised time
+    std::string sprite; // expected sprite shown
 };
+void PrintTo(const Rule& r, std::ostream* os) {
+    *os << r.rule;
+}
 
 using AnimatorScene = PresentationTest::Scene;
 
@@ -41,12 +44,24 @@ TEST_P(AnimatorRules, Hold) {
     scene_.Step();
     for (const Step& s : r.steps) {
         switch (s.kind) {
-        case Step::Play: anim.Play(s.state); break;
-        case Step::PlayAt: anim.Play(s.state, 0, s.value); break;
-        case Step::Wait: scene_.RunFor(s.value); break;
-        case Step::TimeScale: Engine().TimeScale(s.value); break;
-        case Step::Override: anim.Controller(Host::AnimatorController::Load("test/hero_skate")); break;
-        case Step::Default: anim.Controller(Host::AnimatorController::Load("test/hero")); break;
+        case Step::Play:
+            anim.Play(s.state);
+            break;
+        case Step::PlayAt:
+            anim.Play(s.state, 0, s.value);
+            break;
+        case Step::Wait:
+            scene_.RunFor(s.value);
+            break;
+        case Step::TimeScale:
+            Engine().TimeScale(s.value);
+            break;
+        case Step::Override:
+            anim.Controller(Host::AnimatorController::Load("test/hero_skate"));
+            break;
+        case Step::Default:
+            anim.Controller(Host::AnimatorController::Load("test/hero"));
+            break;
         }
     }
     EXPECT_EQ(anim.CurrentStateName(), r.state) << r.rule;
@@ -60,27 +75,54 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorRules,
     testing::Values(
         Rule{"starts in the default state", {{Step::Wait, "", 0.25f}}, "IDLE", 0.5f + 1.0f / 30, "blue"},
-        Rule{"plays a state by name", {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}}, "RUN", 0.375f, "orange"},
+        Rule{
+            "plays a state by name", {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}}, "RUN", 0.375f, "orange"},
         Rule{"an unknown name changes nothing",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::Play, "FLY"}}, "RUN", 0.375f, "orange"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::Play, "FLY"}},
+             "RUN",
+             0.375f,
+             "orange"},
         Rule{"playing the current state again does not restart it",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 0.25f}, {Step::Play, "RUN"}}, "RUN", 0.625f, "green"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 0.25f}, {Step::Play, "RUN"}},
+             "RUN",
+             0.625f,
+             "green"},
         Rule{"the normalised time keeps counting across loops",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 1.0f}}, "RUN", 2.5f, "green"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 1.0f}},
+             "RUN",
+             2.5f,
+             "green"},
         Rule{"it stands still at time scale 0",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::TimeScale, "", 0}, {Step::Wait, "", 1.0f}}, "RUN",
-             0.375f, "orange"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::TimeScale, "", 0}, {Step::Wait, "", 1.0f}},
+             "RUN",
+             0.375f,
+             "orange"},
         Rule{"a state that does not loop holds its last frame and keeps counting",
-             {{Step::Play, "ATTACK"}, {Step::Wait, "", 0.5f}}, "ATTACK", 2.5f, "green"},
+             {{Step::Play, "ATTACK"}, {Step::Wait, "", 0.5f}},
+             "ATTACK",
+             2.5f,
+             "green"},
         Rule{"playing at a time restarts even the current state",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 0.25f}, {Step::PlayAt, "RUN", 0}}, "RUN", 0, "blue"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 0.25f}, {Step::PlayAt, "RUN", 0}},
+             "RUN",
+             0,
+             "blue"},
         Rule{"an override set keeps the state and its time and swaps the clip",
-             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::Override, ""}}, "RUN", 0.375f, "green"},
+             {{Step::Play, "RUN"}, {Step::Wait, "", 0.15f}, {Step::Override, ""}},
+             "RUN",
+             0.375f,
+             "green"},
         Rule{"time in an override set runs at the new clip's length",
-             {{Step::Play, "RUN"}, {Step::Override, ""}, {Step::Wait, "", 0.25f}}, "RUN", 0.5f, "orange"},
+             {{Step::Play, "RUN"}, {Step::Override, ""}, {Step::Wait, "", 0.25f}},
+             "RUN",
+             0.5f,
+             "orange"},
         Rule{"switching back keeps the state too",
-             {{Step::Play, "RUN"}, {Step::Override, ""}, {Step::Wait, "", 0.25f}, {Step::Default, ""}}, "RUN", 0.5f,
-             "green"}));
+             {{Step::Play, "RUN"}, {Step::Override, ""}, {Step::Wait, "", 0.25f}, {Step::Default, ""}},
+             "RUN",
+             0.5f,
+             "green"}),
+    [](const testing::TestParamInfo<Rule>& i) { return PresentationTest::CaseName(i.param.rule); });
 
 TEST_F(AnimatorScene, AnimatorReportsItsFacingByXScale) {
     auto& parent = scene_.Create("Character");
@@ -99,7 +141,8 @@ TEST_F(AnimatorScene, AnimatorWithoutControllerHasNoState) {
     EXPECT_FALSE(anim.Play("RUN"));
     Host::LogCapture log;
     EXPECT_FALSE(Host::AnimatorController::Load("test/missing"));
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Animator controller 'test/missing' could not be loaded"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error, "Animator controller 'test/missing' could not be loaded"));
 }
 
 class SpriteAnimatorTest : public PresentationTest::Scene {

@@ -81,6 +81,9 @@ struct BadLine {
     const char* line;
     const char* message;
 };
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << b.line;
+}
 
 class ScriptErrors : public testing::TestWithParam<BadLine> {};
 
@@ -88,7 +91,8 @@ TEST_P(ScriptErrors, NameTheLineAndChangeNothing) {
     Host::TestScene scene;
     auto& input = scene.GetEngine().Service<Host::Input>();
     std::string error;
-    EXPECT_FALSE(input.LoadScriptText(std::string("1 key down A\n") + GetParam().line + "\n", "script.txt", error));
+    EXPECT_FALSE(
+        input.LoadScriptText(std::string("1 key down A\n") + GetParam().line + "\n", "script.txt", error));
     EXPECT_EQ(error, std::string("script.txt:2: ") + GetParam().message);
     scene.Step();
     EXPECT_FALSE(input.GetKey(Host::KeyCode::A));
@@ -107,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"3 touch down 1 5", "touch down needs the pixel position: x y"},
                     BadLine{"3 touch up 1 5 5", "touch up takes only the finger id"},
                     BadLine{"3 axis Joystick9Axis1 0.5", "unknown axis 'Joystick9Axis1'"},
-                    BadLine{"3 axis Joystick1Axis1 2", "an axis value runs from -1 to 1"}));
+                    BadLine{"3 axis Joystick1Axis1 2", "an axis value runs from -1 to 1"}),
+    [](const testing::TestParamInfo<BadLine>& i) { return "Line" + std::to_string(i.index); });
 
 TEST(ScriptedInput, AMissingFileIsAClearError) {
     Host::TestScene scene;

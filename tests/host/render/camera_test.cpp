@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/render/camera.hpp"
 #include "host/test_scene.hpp"
 
@@ -10,6 +12,10 @@ struct CameraCase {
     float rotation;
     float halfHeight;
 };
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << "at (" << c.position.x << ", " << c.position.y << "), turned " << c.rotation << ", half-height "
+        << c.halfHeight;
+}
 
 class CameraRoundTrip : public testing::TestWithParam<CameraCase> {};
 
@@ -20,8 +26,8 @@ TEST_P(CameraRoundTrip, ScreenToWorldAndBack) {
     obj.Transform().Rotation(GetParam().rotation);
     auto& cam = obj.AddComponent<Host::Camera>();
     cam.orthographicSize = GetParam().halfHeight;
-    for (Host::Vector3 screen : {Host::Vector3{0, 0, 10}, Host::Vector3{1280, 720, 10}, Host::Vector3{317.5f, 90.25f, 3},
-                                 Host::Vector3{640, 360, 0}}) {
+    for (Host::Vector3 screen : {Host::Vector3{0, 0, 10}, Host::Vector3{1280, 720, 10},
+                                 Host::Vector3{317.5f, 90.25f, 3}, Host::Vector3{640, 360, 0}}) {
         Host::Vector3 world = cam.ScreenToWorldPoint(screen);
         Host::Vector3 back = cam.WorldToScreenPoint(world);
         EXPECT_NEAR(back.x, screen.x, 1e-2);
@@ -33,7 +39,12 @@ TEST_P(CameraRoundTrip, ScreenToWorldAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cameras, CameraRoundTrip,
                          testing::Values(CameraCase{{0, 0, -10}, 0, 5}, CameraCase{{12.5f, -3, -10}, 0, 7.5f},
-                                         CameraCase{{-4, 2, -15}, 30, 2}, CameraCase{{1, 1, -10}, 270, 11}));
+                                         CameraCase{{-4, 2, -15}, 30, 2}, CameraCase{{1, 1, -10}, 270, 11}),
+                         [](const testing::TestParamInfo<CameraCase>& i) {
+                             return "Turned" + std::to_string(static_cast<int>(i.param.rotation)) + "Half" +
+                                    std::to_string(static_cast<int>(i.param.halfHeight * 10)) + "_" +
+                                    std::to_string(i.index);
+                         });
 
 TEST(Camera, MapsTheScreenOntoItsViewOfTheWorld) {
     Host::TestScene scene;

@@ -3,11 +3,13 @@
 // the sample image, clips over them, and an animator controller with an override set.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "host/game_object.hpp"
 #include "host/render/camera.hpp"
@@ -15,6 +17,20 @@
 #include "host/test_scene.hpp"
 
 namespace PresentationTest {
+
+// A test name from a description: letters and digits, words joined by '_'.
+inline std::string CaseName(std::string_view what) {
+    std::string out;
+    for (char c : what) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && out.back() == '_')
+        out.pop_back();
+    return out;
+}
 
 // Colours of the test sprites (as the sample image draws them).
 inline constexpr Host::Color32 kBlue{30, 136, 229, 255};
@@ -30,8 +46,9 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
 // A fresh asset folder per test.
 inline std::filesystem::path MakeAssets() {
     auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("torvik_presentation_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("torvik_presentation_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(root);
     std::string image = std::string(TORVIK_ASSETS_DIR) + "/sample/sprites.png";
     // Each sprite is 1 world unit wide: 72 pixels under a camera of half-height 5 on 720 rows.
@@ -57,7 +74,8 @@ inline std::filesystem::path MakeAssets() {
     {"name": "IDLE", "clip": "idle"}, {"name": "RUN", "clip": "run"}, {"name": "ATTACK", "clip": "once"}
   ]
 })");
-    WriteFile(root / "test/hero_skate.overrides.json", R"({"controller": "test/hero", "clips": {"run": "alt_run"}})");
+    WriteFile(root / "test/hero_skate.overrides.json",
+              R"({"controller": "test/hero", "clips": {"run": "alt_run"}})");
     return root;
 }
 
@@ -84,7 +102,8 @@ protected:
     // Pixel at a world point, after the last frame.
     Host::Color32 PixelAtWorld(float x, float y) {
         Host::Vector3 s = camera_->WorldToScreenPoint({x, y, 0});
-        return Renderer().PixelAt(static_cast<int>(s.x), Renderer().PixelHeight() - 1 - static_cast<int>(s.y));
+        return Renderer().PixelAt(static_cast<int>(s.x),
+                                  Renderer().PixelHeight() - 1 - static_cast<int>(s.y));
     }
 
     std::filesystem::path root_;

@@ -4,9 +4,9 @@
 
 #include "host/log.hpp"
 #include "host/render/particle_system.hpp"
+#include "host/render/presentation_fixture.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/render/text_mesh.hpp"
-#include "host/render/presentation_fixture.hpp"
 
 namespace {
 using PresentationTest::kBackground;
@@ -16,7 +16,8 @@ using PresentationTest::kOrange;
 
 class Drawing : public PresentationTest::Scene {
 protected:
-    Host::SpriteRenderer& AddSprite(const std::string& name, const std::string& sprite, Host::Vector3 at = {}) {
+    Host::SpriteRenderer& AddSprite(const std::string& name, const std::string& sprite,
+                                    Host::Vector3 at = {}) {
         auto& obj = scene_.Create(name);
         obj.Transform().Position(at);
         auto& r = obj.AddComponent<Host::SpriteRenderer>();
@@ -46,6 +47,9 @@ struct SortCase {
     float zB;
     bool aOnTop;
 };
+void PrintTo(const SortCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Sorting : public Drawing, public testing::WithParamInterface<SortCase> {};
 
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SortCase{"layer beats order", "Foreground", -5, 0, "Default", 10, 0, true},
                     SortCase{"background layer below", "Background", 10, 0, "Default", -10, 0, false},
                     SortCase{"equal order: the nearer one", "Default", 0, -1, "Default", 0, 0, true},
-                    SortCase{"equal order: the farther one below", "Default", 0, 5, "Default", 0, 0, false}));
+                    SortCase{"equal order: the farther one below", "Default", 0, 5, "Default", 0, 0, false}),
+    [](const testing::TestParamInfo<SortCase>& i) { return PresentationTest::CaseName(i.param.what); });
 
 TEST_F(Drawing, UnknownSortingLayerDrawsInDefaultWithOneWarning) {
     Host::LogCapture log;
@@ -139,7 +144,8 @@ TEST_F(Drawing, TiledSpritesRepeatOverTheirSizeAndCutTheLastTile) {
     s.drawMode = Host::SpriteDrawMode::Tiled;
     s.size = {2.5f, 1};
     scene_.Step();
-    for (float x : {-1.2f, -0.5f, 0.3f, 1.2f}) EXPECT_EQ(PixelAtWorld(x, 0), kBlue) << x;
+    for (float x : {-1.2f, -0.5f, 0.3f, 1.2f})
+        EXPECT_EQ(PixelAtWorld(x, 0), kBlue) << x;
     EXPECT_EQ(PixelAtWorld(1.35f, 0), kBackground);
     EXPECT_EQ(PixelAtWorld(-1.35f, 0), kBackground);
 }
@@ -196,7 +202,8 @@ TEST(Screenshot, NeedsAFrameAndAWritablePlace) {
     Host::LogCapture log;
     auto& r = scene.GetEngine().Service<Host::Renderer>();
     EXPECT_FALSE(r.SaveScreenshot("/tmp/never.png"));
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Screenshot not written to '/tmp/never.png': no frame has been drawn"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error,
+                             "Screenshot not written to '/tmp/never.png': no frame has been drawn"));
     scene.Step();
     EXPECT_FALSE(r.SaveScreenshot("/nonexistent-dir/shot.png"));
 }
@@ -244,7 +251,8 @@ TEST_F(Drawing, ParticlesRiseFadeAndRunOut) {
     scene_.Step();
     EXPECT_EQ(ps.ParticleCount(), 3); // the pool holds three
     scene_.RunFor(0.25f);
-    for (int i = 0; i < ps.ParticleCount(); ++i) EXPECT_NEAR(ps.ParticlePosition(i).y, -2 + 2 * 0.25f, 0.05f);
+    for (int i = 0; i < ps.ParticleCount(); ++i)
+        EXPECT_NEAR(ps.ParticlePosition(i).y, -2 + 2 * 0.25f, 0.05f);
     EXPECT_FALSE(ps.IsPlaying());
     EXPECT_TRUE(ps.IsAlive());
     scene_.RunFor(0.3f);

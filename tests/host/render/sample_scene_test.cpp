@@ -26,7 +26,8 @@ int RunCommand(const std::string& command, std::string& output) {
     FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return -1;
     std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), p)) output += buf.data();
+    while (fgets(buf.data(), static_cast<int>(buf.size()), p))
+        output += buf.data();
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -39,11 +40,21 @@ int Count(const Host::Texture& t, int x0, int y0, int x1, int y1, bool (*match)(
     return n;
 }
 
-bool White(Host::Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; }
-bool HeroOrange(Host::Color32 c) { return c == Host::Color32{255, 112, 67, 255}; }
-bool CoinYellow(Host::Color32 c) { return c == Host::Color32{255, 213, 79, 255}; }
-bool ButtonBlue(Host::Color32 c) { return c == Host::Color32{30, 136, 229, 255}; }
-bool Grass(Host::Color32 c) { return c == Host::Color32{76, 175, 80, 255}; }
+bool White(Host::Color32 c) {
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
+bool HeroOrange(Host::Color32 c) {
+    return c == Host::Color32{255, 112, 67, 255};
+}
+bool CoinYellow(Host::Color32 c) {
+    return c == Host::Color32{255, 213, 79, 255};
+}
+bool ButtonBlue(Host::Color32 c) {
+    return c == Host::Color32{30, 136, 229, 255};
+}
+bool Grass(Host::Color32 c) {
+    return c == Host::Color32{76, 175, 80, 255};
+}
 
 // What the sample shows, whatever the frame: sky, ground, hero, coin, title and button.
 void ExpectSampleVisible(const Host::Texture& shot) {
@@ -63,7 +74,8 @@ TEST(SampleScene, HeadlessScreenshotShowsTheSpritesAndTheLabel) {
     fs::path shot = fs::temp_directory_path() / "torvik_sample_headless.png";
     fs::remove(shot);
     std::string out;
-    int rc = RunCommand(program.string() + " --headless --scene Sample --frames 120 --screenshot " + shot.string(), out);
+    int rc = RunCommand(
+        program.string() + " --headless --scene Sample --frames 120 --screenshot " + shot.string(), out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("Screenshot written to " + shot.string()), std::string::npos) << out;
     auto image = Host::Texture::LoadFile(shot.string());
@@ -80,9 +92,11 @@ TEST(SampleScene, ABadInputScriptStopsTheProgramWithTheLine) {
     std::fputs("1 key down Z\n2 key hold Z\n", f);
     std::fclose(f);
     std::string out;
-    int rc = RunCommand(program.string() + " --headless --scene Sample --frames 5 --input " + script.string(), out);
+    int rc = RunCommand(program.string() + " --headless --scene Sample --frames 5 --input " + script.string(),
+                        out);
     EXPECT_EQ(rc, 2);
-    EXPECT_NE(out.find(script.string() + ":2: expected: <frame> key down|up <KeyName>"), std::string::npos) << out;
+    EXPECT_NE(out.find(script.string() + ":2: expected: <frame> key down|up <KeyName>"), std::string::npos)
+        << out;
 }
 
 TEST(SampleScene, OpensARealWindowUnderAVirtualDisplay) {
@@ -92,7 +106,8 @@ TEST(SampleScene, OpensARealWindowUnderAVirtualDisplay) {
     fs::path shot = fs::temp_directory_path() / "torvik_sample_window.png";
     fs::remove(shot);
     // The display's own libraries keep memory to the end; leak checks here would judge them.
-    std::string command = "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' " +
+    std::string command = "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s "
+                          "'-screen 0 1280x720x24' " +
                           program.string() + " --scene Sample --frames 30 --screenshot " + shot.string();
     std::string out;
     int rc = RunCommand(command, out);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/game_object.hpp"
@@ -8,6 +11,20 @@
 #include "host/tween/tween.hpp"
 
 namespace {
+
+// A test name from a description: letters and digits, words joined by '_'.
+std::string CaseName(std::string_view what) {
+    std::string out;
+    for (char c : what) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && out.back() == '_')
+        out.pop_back();
+    return out;
+}
 
 struct Sample {
     float seconds; // since the tween was made
@@ -21,6 +38,9 @@ struct LoopCase {
     std::vector<Sample> samples;
     int completions; // after the last sample
 };
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TweenLoops : public testing::TestWithParam<LoopCase> {};
 
@@ -42,13 +62,22 @@ TEST_P(TweenLoops, PositionsAtGivenTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TweenLoops,
-    testing::Values(LoopCase{"one pass", Host::LoopType::None, 5, {{0.25f, 2.5f}, {0.5f, 5}, {1, 10}, {2, 10}}, 1},
-                    LoopCase{"restart, three passes",
-                             Host::LoopType::Restart, 3, {{0.5f, 5}, {1.25f, 2.5f}, {2.75f, 7.5f}, {3.5f, 10}}, 1},
-                    LoopCase{"restart forever", Host::LoopType::Restart, -1, {{1.5f, 5}, {10.25f, 2.5f}}, 0},
-                    LoopCase{"yoyo forever", Host::LoopType::Yoyo, -1, {{0.5f, 5}, {1.25f, 7.5f}, {2.25f, 2.5f}, {3.5f, 5}}, 0},
-                    LoopCase{"yoyo, two passes end at the start", Host::LoopType::Yoyo, 2, {{1.5f, 5}, {2.5f, 0}}, 1},
-                    LoopCase{"yoyo, three passes end at the end", Host::LoopType::Yoyo, 3, {{2.5f, 5}, {3.5f, 10}}, 1}));
+    testing::Values(
+        LoopCase{"one pass", Host::LoopType::None, 5, {{0.25f, 2.5f}, {0.5f, 5}, {1, 10}, {2, 10}}, 1},
+        LoopCase{"restart, three passes",
+                 Host::LoopType::Restart,
+                 3,
+                 {{0.5f, 5}, {1.25f, 2.5f}, {2.75f, 7.5f}, {3.5f, 10}},
+                 1},
+        LoopCase{"restart forever", Host::LoopType::Restart, -1, {{1.5f, 5}, {10.25f, 2.5f}}, 0},
+        LoopCase{"yoyo forever",
+                 Host::LoopType::Yoyo,
+                 -1,
+                 {{0.5f, 5}, {1.25f, 7.5f}, {2.25f, 2.5f}, {3.5f, 5}},
+                 0},
+        LoopCase{"yoyo, two passes end at the start", Host::LoopType::Yoyo, 2, {{1.5f, 5}, {2.5f, 0}}, 1},
+        LoopCase{"yoyo, three passes end at the end", Host::LoopType::Yoyo, 3, {{2.5f, 5}, {3.5f, 10}}, 1}),
+    [](const testing::TestParamInfo<LoopCase>& i) { return CaseName(i.param.what); });
 
 TEST(Tween, MoveOnOneAxisLeavesTheOthersFree) {
     Host::TestScene scene;
@@ -127,7 +156,8 @@ TEST(Tween, DiesWithItsTargetWithoutCompleting) {
     Host::TestScene scene;
     auto& obj = scene.Create("Mover");
     bool completed = false;
-    Host::Tween t = Host::Tween::Move(obj.Transform(), {10, 0, 0}, 0.5f).OnComplete([&] { completed = true; });
+    Host::Tween t =
+        Host::Tween::Move(obj.Transform(), {10, 0, 0}, 0.5f).OnComplete([&] { completed = true; });
     scene.Step();
     scene.GetEngine().Destroy(obj);
     scene.Step();

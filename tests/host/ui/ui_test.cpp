@@ -26,7 +26,8 @@ struct Screen : Host::Component {
     void OnReleasePlay() { ++releases; }
     void OnClickPlay() { ++clicks; }
 };
-HOST_REGISTER(Screen, "UITest::Screen", HOST_BUTTON(OnPressPlay), HOST_BUTTON(OnReleasePlay), HOST_BUTTON(OnClickPlay));
+HOST_REGISTER(Screen, "UITest::Screen", HOST_BUTTON(OnPressPlay), HOST_BUTTON(OnReleasePlay),
+              HOST_BUTTON(OnClickPlay));
 
 // Draws one overlay label per frame, and tries to draw one outside the overlay pass.
 struct OverlayUser : Host::Component {
@@ -42,7 +43,8 @@ class UI : public PresentationTest::Scene {
 protected:
     UI() : input_(Engine().Service<Host::Input>()) {}
 
-    Host::GameObject& Widget(const std::string& name, Host::Vector2 size, Host::Vector3 at = {}, Host::Transform* parent = nullptr) {
+    Host::GameObject& Widget(const std::string& name, Host::Vector2 size, Host::Vector3 at = {},
+                             Host::Transform* parent = nullptr) {
         auto& o = scene_.Create(name, parent);
         auto& r = o.AddComponent<Host::UIRect>();
         r.size = size;
@@ -208,7 +210,8 @@ TEST_F(UI, GridsLayOutActiveChildrenOnly) {
     grid.cellHeight = 50;
     grid.maxPerLine = 2;
     std::vector<Host::GameObject*> items;
-    for (int i = 0; i < 3; ++i) items.push_back(&Widget("Item" + std::to_string(i), {90, 40}, {}, &g.Transform()));
+    for (int i = 0; i < 3; ++i)
+        items.push_back(&Widget("Item" + std::to_string(i), {90, 40}, {}, &g.Transform()));
     scene_.Step(); // lays out on start
     EXPECT_EQ(items[1]->Transform().LocalPosition(), (Host::Vector3{100, 0, 0}));
     EXPECT_EQ(items[2]->Transform().LocalPosition(), (Host::Vector3{0, -50, 0}));
