@@ -147,13 +147,11 @@ struct Input::Impl {
 
     struct Slot {
         int fingerId;
-        int64_t source; // SDL finger id, kMouseSource for the mouse, kScriptSource otherwise
         Vector2 position, previous;
         bool began, lifted, cancelled;
         TouchPhase phase;
     };
     static constexpr int64_t kMouseSource = -1;
-    static constexpr int64_t kQueuedSource = -2;
     std::vector<Slot> slots;
     std::vector<Event> queue;
     std::vector<Event> script;
@@ -368,7 +366,7 @@ void Input::Apply(const Event& e) {
             if (slot) {
                 slot->position = e.position;
             } else if (im.slots.size() < kMaxTouches) {
-                im.slots.push_back({e.finger, Impl::kQueuedSource, e.position, e.position, true, false, false,
+                im.slots.push_back({e.finger, e.position, e.position, true, false, false,
                                     TouchPhase::Began});
             }
             return;

@@ -77,7 +77,7 @@ public:
     // False, with `error` naming the line, when the file cannot be read or a line is bad.
     bool LoadScript(const std::string& file, std::string& error);
     bool LoadScriptText(std::string_view text, const std::string& source, std::string& error);
-    // Frames after the last scripted event, or true when there is no script.
+    // True once every scripted event has been applied (and when there is no script).
     bool ScriptFinished() const;
 
     // Reads the window's events (keys, mouse, touches, controllers, quit) from now on.

@@ -45,7 +45,8 @@ RenderBackend::~RenderBackend() {
     for (auto& [size, font] : fonts_)
         if (font) TTF_CloseFont(font);
     fonts_.clear();
-    if (TTF_WasInit()) TTF_Quit();
+    if (fontsStarted_) TTF_Quit(); // the font library counts its users
+
     auto& a = AliveGenerations();
     a.erase(std::remove(a.begin(), a.end(), generation_), a.end());
 }
@@ -296,10 +297,13 @@ TTF_Font* RenderBackend::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
     if (fontFailed_) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error(std::string("Text: the font library did not start: ") + TTF_GetError());
-        fontFailed_ = true;
-        return nullptr;
+    if (!fontsStarted_) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Text: the font library did not start: ") + TTF_GetError());
+            fontFailed_ = true;
+            return nullptr;
+        }
+        fontsStarted_ = true;
     }
     TTF_Font* f = TTF_OpenFont(kFontPath, pixelSize);
     if (!f) {

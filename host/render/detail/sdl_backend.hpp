@@ -98,6 +98,7 @@ private:
     std::string textScratch_;
     std::shared_ptr<Texture> white_;
     bool fontFailed_ = false;
+    bool fontsStarted_ = false;
 };
 
 // A rendered string kept while its text and size stay the same, so steady text costs no
