@@ -274,21 +274,41 @@ void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL
     const float dux = e2y / det, dvx = -e1y / det;
     const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
     const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+    // Steps from x0 along a row for which a coordinate starting at `a` and moving `d` per
+    // pixel stays in [0, 1); narrows [lo, hi).
+    auto narrow = [](float a, float d, float& lo, float& hi) {
+        if (d == 0) {
+            if (a < 0 || a >= 1) hi = lo - 1;
+            return;
+        }
+        float t0 = (0 - a) / d, t1 = (1 - a) / d;
+        if (d < 0) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+    };
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - c[0].y, px = static_cast<float>(x0) + 0.5f - c[0].x;
-        float u = (px * e2y - py * e2x) / det;
-        float v = (py * e1x - px * e1y) / det;
+        const float ua = (px * e2y - py * e2x) / det;
+        const float va = (py * e1x - px * e1y) / det;
+        float lo = 0, hi = static_cast<float>(x1 - x0);
+        narrow(ua, dux, lo, hi);
+        narrow(va, dvx, lo, hi);
+        if (hi <= lo) continue;
+        // One pixel of slack on each side; the test below decides.
+        const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        const int end = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
+        float u = ua + dux * static_cast<float>(first), v = va + dvx * static_cast<float>(first);
         uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) +
                         static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
-                        static_cast<size_t>(x0) * 4;
-        for (int x = x0; x < x1; ++x, drow += 4, u += dux, v += dvx) {
+                        static_cast<size_t>(x0 + first) * 4;
+        for (int i = first; i < end; ++i, drow += 4, u += dux, v += dvx) {
             if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
             int sx = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX);
             int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
-            const uint8_t* s = static_cast<const uint8_t*>(from->pixels) +
-                               static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
-                               static_cast<size_t>(sx) * 4;
-            BlendPixel(drow, s, mr, mg, mb, ma, plain);
+            const uint8_t* sp = static_cast<const uint8_t*>(from->pixels) +
+                                static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
+                                static_cast<size_t>(sx) * 4;
+            BlendPixel(drow, sp, mr, mg, mb, ma, plain);
         }
     }
 }

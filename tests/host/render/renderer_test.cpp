@@ -110,6 +110,12 @@ TEST_F(Drawing, RotationAndParentScaleApply) {
     scene_.Step();
     EXPECT_EQ(PixelAtWorld(0, 0.9f), kOrange);
     EXPECT_EQ(PixelAtWorld(0, -0.9f), kBackground);
+    s.Transform().LocalRotation(45);
+    scene_.Step();
+    EXPECT_EQ(PixelAtWorld(0.42f, 0.42f), kOrange);
+    EXPECT_EQ(PixelAtWorld(-0.57f, -0.57f), kBackground); // the clear quarter
+    EXPECT_EQ(PixelAtWorld(-0.42f, 0.42f), kBackground);  // beside the turned sprite
+    EXPECT_EQ(PixelAtWorld(0.28f, -0.28f), kOrange);
 }
 
 TEST_F(Drawing, TintAndAlphaBlendOverWhatIsBelow) {
