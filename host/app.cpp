@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/input/input.hpp"
 #include "host/layers.hpp"
 #include "host/log.hpp"
+#include "host/render/renderer.hpp"
 
 namespace Host {
 namespace {
@@ -106,6 +108,15 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         opts.headless = true;
     }
 
+    if (!opts.inputFile.empty()) {
+        std::string error;
+        if (!engine.Service<Input>().LoadScript(opts.inputFile, error)) {
+            Log::Error(error);
+            return 2;
+        }
+    }
+    if (!opts.screenshot.empty()) engine.Service<Renderer>().KeepLastFrame(true);
+
     std::string scene = opts.scene.empty() ? hooks.defaultScene : opts.scene;
     if (!scene.empty() && !engine.LoadSceneNow(scene)) return 2;
 
@@ -126,6 +137,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         }
         ++frames;
     }
+    if (!opts.screenshot.empty() && !engine.Service<Renderer>().SaveScreenshot(opts.screenshot)) return 1;
     return 0;
 }
 

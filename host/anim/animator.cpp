@@ -1,0 +1,307 @@
+#include "host/anim/animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/data_value.hpp"
+#include "host/engine.hpp"
+#include "host/game_object.hpp"
+#include "host/log.hpp"
+#include "host/render/resource_path.hpp"
+#include "host/render/sprite_renderer.hpp"
+
+namespace Host {
+
+HOST_REGISTER(Animator, "Host::Animator", HOST_FIELD(controller), HOST_FIELD(speed));
+
+namespace {
+const std::string& NoName() {
+    static const std::string none;
+    return none;
+}
+
+SpriteRenderer* TargetOf(const Component& c) {
+    if (auto* r = c.GetComponent<SpriteRenderer>()) return r;
+    return c.GetComponentInChildren<SpriteRenderer>(true);
+}
+} // namespace
+
+// ---------------------------------------------------------------- controllers
+
+AnimatorControllerRef AnimatorController::Load(std::string_view path) {
+    Engine* e = Engine::Current();
+    if (!e) {
+        Log::Error("Animator controller '" + std::string(path) + "': no engine");
+        return nullptr;
+    }
+    return e->Service<AnimatorLibrary>().Load(path);
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+AnimatorControllerRef AnimatorLibrary::Load(std::string_view path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    std::string key(path), error;
+    AnimatorControllerRef c = Build(key, error, 0);
+    if (!c) Log::Error("Animator controller '" + key + "' could not be loaded: " + error);
+    cache_.emplace(key, c);
+    return c;
+}
+
+AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::string& error, int depth) {
+    if (!IsSafeResourcePath(path)) {
+        error = "the path must be relative and stay inside the asset folder";
+        return nullptr;
+    }
+    if (depth > 4) {
+        error = "override sets nest too deep";
+        return nullptr;
+    }
+    std::string file = engine_.AssetPath(path + ".controller.json");
+    auto text = ReadTextFile(file);
+    bool isOverride = false;
+    if (!text) {
+        file = engine_.AssetPath(path + ".overrides.json");
+        text = ReadTextFile(file);
+        isOverride = true;
+    }
+    if (!text) {
+        error = "no " + path + ".controller.json or " + path + ".overrides.json";
+        return nullptr;
+    }
+    auto parsed = ParseData(*text);
+    if (!parsed.value || !parsed.value->IsObject()) {
+        error = file + ": " + (parsed.error.empty() ? "expected an object" : parsed.error);
+        return nullptr;
+    }
+    const DataValue& doc = *parsed.value;
+    auto c = std::make_shared<AnimatorController>();
+    c->path_ = path;
+    SpriteLibrary& sprites = engine_.Service<SpriteLibrary>();
+
+    if (isOverride) {
+        const DataValue* base = doc.Find("controller");
+        if (!base || !base->IsString()) {
+            error = file + ": \"controller\" must name the controller this set overrides";
+            return nullptr;
+        }
+        AnimatorControllerRef b = Load(base->AsString());
+        if (!b) {
+            error = file + ": its controller '" + base->AsString() + "' could not be loaded";
+            return nullptr;
+        }
+        c->base_ = b;
+        c->atlas_ = b->atlas_;
+        if (const DataValue* a = doc.Find("atlas"); a && a->IsString())
+            c->atlas_ = sprites.Atlas(a->AsString());
+        if (!c->atlas_) {
+            error = file + ": no atlas";
+            return nullptr;
+        }
+        c->states_ = b->states_;
+        c->default_ = b->default_;
+        const DataValue* clips = doc.Find("clips");
+        if (clips && !clips->IsObject()) {
+            error = file + ": \"clips\" must map clip names to their replacements";
+            return nullptr;
+        }
+        for (auto& st : c->states_) {
+            const DataValue* repl = clips ? clips->Find(st.clip->name) : nullptr;
+            if (!repl) continue;
+            const SpriteClip* found = repl->IsString() ? c->atlas_->FindClip(repl->AsString()) : nullptr;
+            if (!found) {
+                Log::Warning(file + ": no clip '" + (repl->IsString() ? repl->AsString() : std::string("?")) +
+                             "' to put in place of '" + st.clip->name + "'; kept");
+                continue;
+            }
+            st.clip = found;
+            st.atlas = c->atlas_;
+        }
+        return c;
+    }
+
+    const DataValue* atlas = doc.Find("atlas");
+    if (!atlas || !atlas->IsString()) {
+        error = file + ": \"atlas\" must name the sprite atlas of the clips";
+        return nullptr;
+    }
+    c->atlas_ = sprites.Atlas(atlas->AsString());
+    if (!c->atlas_) {
+        error = file + ": the atlas '" + atlas->AsString() + "' could not be loaded";
+        return nullptr;
+    }
+    const DataValue* states = doc.Find("states");
+    if (!states || !states->IsArray() || states->AsArray().empty()) {
+        error = file + ": \"states\" must list at least one state";
+        return nullptr;
+    }
+    for (const auto& s : states->AsArray()) {
+        const DataValue* name = s.Find("name");
+        const DataValue* clip = s.Find("clip");
+        if (!name || !name->IsString() || name->AsString().empty() || !clip || !clip->IsString()) {
+            Log::Warning(file + ": a state needs a name and a clip; skipped");
+            continue;
+        }
+        const SpriteClip* sc = c->atlas_->FindClip(clip->AsString());
+        if (!sc) {
+            Log::Warning(file + ": state '" + name->AsString() + "' names no clip of the atlas ('" +
+                         clip->AsString() + "'); skipped");
+            continue;
+        }
+        if (c->FindState(name->AsString()) >= 0) {
+            Log::Warning(file + ": state '" + name->AsString() + "' is listed twice; the first stays");
+            continue;
+        }
+        AnimatorState st;
+        st.name = name->AsString();
+        st.atlas = c->atlas_;
+        st.clip = sc;
+        if (const DataValue* sp = s.Find("speed"); sp && sp->IsNumber())
+            st.speed = static_cast<float>(sp->AsNumber());
+        c->states_.push_back(std::move(st));
+    }
+    if (c->states_.empty()) {
+        error = file + ": no usable state";
+        return nullptr;
+    }
+    if (const DataValue* d = doc.Find("defaultState"); d && d->IsString()) {
+        int idx = c->FindState(d->AsString());
+        if (idx < 0)
+            Log::Warning(file + ": the default state '" + d->AsString() +
+                         "' is not listed; the first state is the default");
+        c->default_ = std::max(0, idx);
+    }
+    return c;
+}
+
+bool FieldCodec<AnimatorControllerRef>::Read(const DataValue& v, AnimatorControllerRef& out, LoadContext&) {
+    if (v.IsNull()) {
+        out.reset();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    out = v.AsString().empty() ? nullptr : AnimatorController::Load(v.AsString());
+    return true;
+}
+
+DataValue FieldCodec<AnimatorControllerRef>::Write(const AnimatorControllerRef& v, SaveContext&) {
+    return v ? DataValue(v->Path()) : DataValue();
+}
+
+// ---------------------------------------------------------------- animator
+
+void Animator::Sync() const {
+    if (applied_ == controller) return;
+    std::string_view previous = state_ >= 0 && applied_
+                                    ? std::string_view(applied_->States()[static_cast<size_t>(state_)].name)
+                                    : std::string_view();
+    int keep = controller && !previous.empty() ? controller->FindState(previous) : -1;
+    if (keep >= 0) {
+        state_ = keep;
+    } else {
+        state_ = controller ? controller->DefaultState() : -1;
+        normalized_ = 0;
+    }
+    applied_ = controller;
+    shown_ = -1;
+}
+
+const AnimatorState* Animator::Current() const {
+    Sync();
+    return applied_ && state_ >= 0 ? &applied_->States()[static_cast<size_t>(state_)] : nullptr;
+}
+
+void Animator::Controller(AnimatorControllerRef c) {
+    controller = std::move(c);
+    Show();
+}
+
+bool Animator::HasState(std::string_view name) const {
+    return controller && controller->FindState(name) >= 0;
+}
+
+bool Animator::Play(std::string_view state, int layer) {
+    if (layer > 0) return false;
+    Sync();
+    int idx = applied_ ? applied_->FindState(state) : -1;
+    if (idx < 0) return false;
+    if (idx == state_) return true;
+    state_ = idx;
+    normalized_ = 0;
+    Show();
+    return true;
+}
+
+bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    if (layer > 0 || !std::isfinite(normalizedTime)) return Play(state, layer);
+    Sync();
+    int idx = applied_ ? applied_->FindState(state) : -1;
+    if (idx < 0) return false;
+    state_ = idx;
+    normalized_ = normalizedTime;
+    Show();
+    return true;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    const AnimatorState* s = Current();
+    return s ? s->name : NoName();
+}
+
+bool Animator::IsCurrentState(std::string_view name) const {
+    const AnimatorState* s = Current();
+    return s && s->name == name;
+}
+
+float Animator::NormalizedTime() const {
+    Sync();
+    return normalized_;
+}
+
+float Animator::CurrentClipLength() const {
+    const AnimatorState* s = Current();
+    return s && s->clip ? s->clip->Length() : 0;
+}
+
+bool Animator::CurrentStateLoops() const {
+    const AnimatorState* s = Current();
+    return s && s->clip && s->clip->loop;
+}
+
+float Animator::XScale() const {
+    return Transform().LossyScale().x;
+}
+
+void Animator::OnStart() {
+    Sync();
+    Show();
+}
+
+void Animator::OnLateUpdate() {
+    const AnimatorState* s = Current();
+    if (!s || !s->clip) return;
+    float length = s->clip->Length();
+    if (length > 0) normalized_ += GameObject().GetEngine().DeltaTime() * speed * s->speed / length;
+    Show();
+}
+
+void Animator::Show() {
+    const AnimatorState* s = Current();
+    if (!s || !s->clip || s->clip->frames.empty()) return;
+    const SpriteClip& clip = *s->clip;
+    int n = static_cast<int>(clip.frames.size());
+    int f = static_cast<int>(std::floor(normalized_ * static_cast<float>(n)));
+    f = clip.loop ? ((f % n) + n) % n : std::clamp(f, 0, n - 1);
+    int frame = clip.frames[static_cast<size_t>(f)];
+    if (frame == shown_) return;
+    if (SpriteRenderer* r = TargetOf(*this)) {
+        r->sprite = Sprite(s->atlas, frame);
+        shown_ = frame;
+    }
+}
+
+} // namespace Host

@@ -1,0 +1,285 @@
+#include "host/render/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "host/log.hpp"
+#include "host/render/camera.hpp"
+#include "host/render/detail/sdl_backend.hpp"
+#include "host/render/sorting_layers.hpp"
+
+namespace Host {
+namespace {
+uint64_t NextGeneration() {
+    static uint64_t next = 1;
+    return next++;
+}
+} // namespace
+
+struct Renderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* surface = nullptr; // the off-screen target
+    std::unique_ptr<detail::RenderBackend> backend;
+    bool videoStarted = false;
+    bool shutDown = false;
+    bool inFrame = false;
+    bool keepLastFrame = false;
+    std::vector<uint8_t> lastFrame; // RGBA rows of the last window frame
+    int lastWidth = 0, lastHeight = 0;
+    uint64_t framesDrawn = 0;
+
+    std::vector<WorldDrawable*> drawables;
+    std::vector<Camera*> cameras;
+    struct Item {
+        int layer;
+        int order;
+        float depth;
+        uint64_t seq;
+        WorldDrawable* drawable;
+    };
+    std::vector<Item> items;
+};
+
+Renderer::Renderer(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+    std::string layers = engine.AssetPath("sorting_layers.json");
+    if (std::filesystem::is_regular_file(layers)) SortingLayers::LoadFromFile(layers);
+    impl_->drawables.reserve(256);
+    impl_->items.reserve(256);
+    MakeOffscreen();
+}
+
+Renderer::~Renderer() {
+    ReleaseTarget();
+}
+
+bool Renderer::MakeOffscreen() {
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kDefaultWidth, kDefaultHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl_->surface) impl_->sdl = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->sdl) {
+        Log::Error(std::string("Renderer: the off-screen surface could not be made: ") + SDL_GetError());
+        if (impl_->surface) SDL_FreeSurface(impl_->surface);
+        impl_->surface = nullptr;
+        return false;
+    }
+    impl_->backend = std::make_unique<detail::RenderBackend>(impl_->sdl, NextGeneration(), impl_->surface);
+    return true;
+}
+
+void Renderer::ReleaseTarget() {
+    impl_->backend.reset();
+    if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
+    impl_->sdl = nullptr;
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    impl_->surface = nullptr;
+    if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    impl_->videoStarted = false;
+}
+
+bool Renderer::OpenWindow(const std::string& title, int width, int height) {
+    if (impl_->shutDown) return false;
+    if (impl_->window) return true;
+    bool startedHere = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Warning(std::string("Renderer: no video device: ") + SDL_GetError());
+            return false;
+        }
+        startedHere = true;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* sdl = nullptr;
+    if (window) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        Log::Warning(std::string("Renderer: the window could not be opened: ") + SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        if (startedHere) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    ReleaseTarget();
+    impl_->window = window;
+    impl_->sdl = sdl;
+    impl_->videoStarted = startedHere;
+    impl_->backend = std::make_unique<detail::RenderBackend>(sdl, NextGeneration());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    Log::Info("Window opened: " + std::to_string(impl_->backend->Width()) + "x" +
+              std::to_string(impl_->backend->Height()) + " (video " + SDL_GetCurrentVideoDriver() +
+              ", renderer " + (info.name ? info.name : "?") + ")");
+    return true;
+}
+
+bool Renderer::HasWindow() const {
+    return impl_->window != nullptr;
+}
+int Renderer::PixelWidth() const {
+    return impl_->backend ? impl_->backend->Width() : kDefaultWidth;
+}
+int Renderer::PixelHeight() const {
+    return impl_->backend ? impl_->backend->Height() : kDefaultHeight;
+}
+uint64_t Renderer::FramesDrawn() const {
+    return impl_->framesDrawn;
+}
+void Renderer::KeepLastFrame(bool on) {
+    impl_->keepLastFrame = on;
+}
+detail::RenderBackend* Renderer::Backend() {
+    return impl_->backend.get();
+}
+bool Renderer::InFrame() const {
+    return impl_->inFrame && impl_->backend;
+}
+
+void Renderer::Add(WorldDrawable& d) {
+    if (std::find(impl_->drawables.begin(), impl_->drawables.end(), &d) == impl_->drawables.end())
+        impl_->drawables.push_back(&d);
+}
+void Renderer::Remove(WorldDrawable& d) {
+    auto& v = impl_->drawables;
+    v.erase(std::remove(v.begin(), v.end(), &d), v.end());
+}
+void Renderer::Add(Camera& c) {
+    if (std::find(impl_->cameras.begin(), impl_->cameras.end(), &c) == impl_->cameras.end())
+        impl_->cameras.push_back(&c);
+}
+void Renderer::Remove(Camera& c) {
+    auto& v = impl_->cameras;
+    v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+}
+
+Camera* Renderer::MainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : impl_->cameras) {
+        if (!c->IsActiveAndEnabled() || !c->GameObject().CompareTag("MainCamera")) continue;
+        if (!best || c->GameObject().CreationSeq() < best->GameObject().CreationSeq()) best = c;
+    }
+    return best;
+}
+
+void Renderer::Render() {
+    auto& im = *impl_;
+    if (!im.backend) return;
+    detail::RenderBackend& b = *im.backend;
+    b.RefreshSize();
+    im.inFrame = true;
+    Camera* cam = MainCamera();
+    SDL_Color bg = detail::ToSdl(cam ? cam->backgroundColor : Color::Black());
+    bg.a = 255;
+    b.Clear(bg);
+    if (cam && cam->orthographicSize > 0) {
+        detail::WorldView view;
+        Vector3 p = cam->Transform().Position();
+        float r = cam->Transform().Rotation() * Mathf::Deg2Rad;
+        view.camX = p.x;
+        view.camY = p.y;
+        view.cosR = std::cos(r);
+        view.sinR = std::sin(r);
+        view.halfH = cam->orthographicSize;
+        view.width = static_cast<float>(b.Width());
+        view.height = static_cast<float>(b.Height());
+        view.halfW = view.halfH * view.width / view.height;
+        im.items.clear();
+        for (WorldDrawable* d : im.drawables)
+            im.items.push_back(
+                {d->SortingLayerIndex(), d->SortingOrderInLayer(), d->SortingDepth(), d->SortingSeq(), d});
+        std::sort(im.items.begin(), im.items.end(), [](const Impl::Item& a, const Impl::Item& c) {
+            if (a.layer != c.layer) return a.layer < c.layer;
+            if (a.order != c.order) return a.order < c.order;
+            if (a.depth != c.depth) return a.depth > c.depth; // farther from the camera first
+            return a.seq < c.seq;
+        });
+        for (auto& it : im.items)
+            it.drawable->Draw(b, view);
+        b.Flush();
+    }
+    ++im.framesDrawn;
+}
+
+void Renderer::Present() {
+    auto& im = *impl_;
+    if (!im.backend) return;
+    detail::RenderBackend& b = *im.backend;
+    b.Flush();
+    if (im.window) {
+        if (im.keepLastFrame) {
+            im.lastWidth = b.Width();
+            im.lastHeight = b.Height();
+            im.lastFrame.resize(static_cast<size_t>(im.lastWidth) * static_cast<size_t>(im.lastHeight) * 4);
+            if (SDL_RenderReadPixels(b.Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, im.lastFrame.data(),
+                                     im.lastWidth * 4) != 0)
+                im.lastWidth = im.lastHeight = 0;
+        }
+        SDL_RenderPresent(b.Sdl());
+    } else {
+        SDL_RenderFlush(b.Sdl()); // the surface now holds the frame
+    }
+    im.inFrame = false;
+}
+
+void Renderer::Shutdown() {
+    impl_->shutDown = true;
+    ReleaseTarget();
+}
+
+Color32 Renderer::PixelAt(int x, int y) const {
+    const auto& im = *impl_;
+    const uint8_t* base = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    if (im.window) {
+        base = im.lastFrame.data();
+        w = im.lastWidth;
+        h = im.lastHeight;
+        pitch = w * 4;
+    } else if (im.surface) {
+        base = static_cast<const uint8_t*>(im.surface->pixels);
+        w = im.surface->w;
+        h = im.surface->h;
+        pitch = im.surface->pitch;
+    }
+    if (!base || x < 0 || y < 0 || x >= w || y >= h) return {};
+    const uint8_t* p =
+        base + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    auto& im = *impl_;
+    if (im.framesDrawn == 0) {
+        Log::Error("Screenshot not written to '" + path + "': no frame has been drawn");
+        return false;
+    }
+    SDL_Surface* shot = nullptr;
+    bool borrowed = false;
+    if (im.window) {
+        if (im.lastWidth <= 0 || im.lastHeight <= 0) {
+            Log::Error("Screenshot not written to '" + path + "': the window's frames were not kept");
+            return false;
+        }
+        shot = SDL_CreateRGBSurfaceWithFormatFrom(im.lastFrame.data(), im.lastWidth, im.lastHeight, 32,
+                                                  im.lastWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    } else {
+        shot = im.surface;
+        borrowed = true;
+    }
+    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok)
+        Log::Error("Screenshot not written to '" + path + "': " + SDL_GetError());
+    else
+        Log::Info("Screenshot written to " + path);
+    if (shot && !borrowed) SDL_FreeSurface(shot);
+    return ok;
+}
+
+} // namespace Host

@@ -1,0 +1,34 @@
+#include "host/ui/ui_widget.hpp"
+
+#include <algorithm>
+
+#include "host/engine.hpp"
+#include "host/game_object.hpp"
+#include "host/ui/ui_rect.hpp"
+
+namespace Host {
+
+HOST_REGISTER(UIWidget, "Host::UIWidget", HOST_FIELD(color), HOST_FIELD(raycastTarget));
+
+void UIWidget::OnCreate() {
+    UIRect* r = GetComponent<UIRect>();
+    if (!r) r = &GameObject().AddComponent<UIRect>();
+    rect_.Reset(r);
+}
+
+void UIWidget::OnEnable() {
+    if (!rect_) rect_.Reset(GetComponent<UIRect>());
+    if (UIRect* r = rect_.Get()) {
+        auto& w = r->widgets_;
+        if (std::find(w.begin(), w.end(), this) == w.end()) w.push_back(this);
+    }
+}
+
+void UIWidget::OnDisable() {
+    if (UIRect* r = rect_.Get()) {
+        auto& w = r->widgets_;
+        w.erase(std::remove(w.begin(), w.end(), this), w.end());
+    }
+}
+
+} // namespace Host
