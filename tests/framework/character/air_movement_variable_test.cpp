@@ -96,7 +96,7 @@ TEST_F(VariableJump, ALedgeJumpWithinTheLeewayCountsAsTheAirJump) {
     EXPECT_EQ(air->JumpCount(), 2);
 
     hero.input->jump = ButtonState::NONE;
-    while (hero.character->Velocity().y > 0)
+    for (int i = 0; i < 200 && hero.character->Velocity().y > 0; ++i)
         scene.Step();
     scene.Step(3);
     const float falling = hero.character->Velocity().y;
@@ -111,9 +111,8 @@ TEST_F(VariableJump, AForcedJumpRisesToItsHeightAndKeepsTheJumpCount) {
     auto* air = hero.Air<AirMovement_Variable>();
     const float takeOff = hero.FeetY();
     air->DoOverridenJump(1.5f, 1);
-    float highest = takeOff;
     int countInFlight = -1;
-    highest = RunToApex(engine(), hero, Host::Engine::kHeadlessFrame, 200, [&](int frame) {
+    const float highest = RunToApex(engine(), hero, Host::Engine::kHeadlessFrame, 200, [&](int frame) {
         if (frame == 5) countInFlight = air->JumpCount();
     });
     EXPECT_GT(highest - takeOff, 1.35f);
