@@ -15,7 +15,10 @@ public:
     virtual void PlayJumpSound() {}
 
     // The registered hooks, or a stand-in that answers as above.
-    static HeroHooks& Current() { return current ? *current : none; }
+    static HeroHooks& Current() {
+        static HeroHooks none; // a static member of the class's own type would be incomplete here
+        return current ? *current : none;
+    }
     static void Register(HeroHooks* hooks) { current = hooks; }
     // Clears the registration only when `hooks` is the registered one.
     static void Unregister(const HeroHooks* hooks) {
@@ -24,7 +27,6 @@ public:
 
 private:
     static inline HeroHooks* current = nullptr;
-    static inline HeroHooks none;
 };
 
 } // namespace Kinetra
