@@ -32,6 +32,29 @@ float BodyRotation(const BasicRaycast& ray) {
 }
 
 void ReportMissingMob() { Host::Log::Error("Smart Raycasts need a Mob (Character) Reference"); }
+
+// Casts once per probed layer of `mask` into `hits`: an entry stays filled when `counts`
+// accepts its hit, else the next probe overwrites it; unfilled entries end empty.
+template <class Counts>
+std::span<const Host::RaycastHit2D> CastLayers(const BasicRaycast& ray, std::vector<Host::RaycastHit2D>& hits, int mask,
+                                               Counts counts) {
+    if (ray.Disabled()) {
+        std::fill(hits.begin(), hits.end(), Host::RaycastHit2D{});
+        return hits;
+    }
+    const Host::Vector2 origin = ray.WorldPosition();
+    const Host::Vector2 direction = ray.GetDirection();
+    const float distance = ray.Length() + ray.LookAhead();
+    size_t filled = 0;
+    for (int layer : kProbedLayers) {
+        if (filled >= hits.size()) break;
+        if (!(mask & (1 << layer))) continue;
+        hits[filled] = Host::Physics2D::Raycast(origin, direction, distance, 1u << layer);
+        if (counts(hits[filled], direction)) ++filled;
+    }
+    for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
+    return hits;
+}
 } // namespace
 
 // ---- BasicRaycast
@@ -87,22 +110,7 @@ void NoAllocationRaycast::LayerMask(int mask) {
 std::span<const Host::RaycastHit2D> NoAllocationRaycast::GetRaycastHits() { return CastLayerByLayer(); }
 
 std::span<const Host::RaycastHit2D> NoAllocationRaycast::CastLayerByLayer() {
-    if (Disabled()) {
-        std::fill(hits.begin(), hits.end(), Host::RaycastHit2D{});
-        return hits;
-    }
-    const Host::Vector2 origin = WorldPosition();
-    const Host::Vector2 direction = GetDirection();
-    const float distance = Length() + LookAhead();
-    size_t filled = 0;
-    for (int layer : kProbedLayers) {
-        if (filled >= hits.size()) break;
-        if (!(layerMask & (1 << layer))) continue;
-        hits[filled] = Host::Physics2D::Raycast(origin, direction, distance, 1u << layer);
-        if (Counts(hits[filled])) ++filled;
-    }
-    for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
-    return hits;
+    return CastLayers(*this, hits, layerMask, [this](const Host::RaycastHit2D& h, Host::Vector2) { return Counts(h); });
 }
 
 bool NoAllocationSmartFeetcast::Counts(const Host::RaycastHit2D& hit) const {
@@ -159,23 +167,9 @@ bool NoAllocationSmartSidecast::IsSideHit(const Host::RaycastHit2D& hit, Host::V
 }
 
 std::span<const Host::RaycastHit2D> NoAllocationSmartSidecast::GetRaycastHits() {
-    if (Disabled()) {
-        std::fill(hits.begin(), hits.end(), Host::RaycastHit2D{});
-        return hits;
-    }
-    const Host::Vector2 origin = WorldPosition();
-    const Host::Vector2 direction = GetDirection();
-    const float distance = Length() + LookAhead();
-    size_t filled = 0;
-    for (int layer : kProbedLayers) {
-        if (filled >= hits.size()) break;
-        if (!(layerMask & (1 << layer))) continue;
-        hits[filled] = Host::Physics2D::Raycast(origin, direction, distance, 1u << layer);
-        const auto& h = hits[filled];
-        if (h.collider && h.fraction > 0 && IsSideHit(h, direction)) ++filled;
-    }
-    for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
-    return hits;
+    return CastLayers(*this, hits, layerMask, [this](const Host::RaycastHit2D& h, Host::Vector2 direction) {
+        return h.collider && h.fraction > 0 && IsSideHit(h, direction);
+    });
 }
 
 Host::RaycastHit2D NoAllocationSmartSidecast::GetRaycastHit() {

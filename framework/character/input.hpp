@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/component.hpp"
+#include "host/input/key_code.hpp"
 
 namespace Kinetra {
 
@@ -13,8 +14,8 @@ constexpr bool HasState(ButtonState state, ButtonState mask) {
     return (static_cast<int32_t>(state) & static_cast<int32_t>(mask)) != 0;
 }
 
-// The platform's key identifier; 0 is none.
-using KeyCode = int32_t;
+// The platform's key identifier; None is 0.
+using KeyCode = Host::KeyCode;
 
 } // namespace Kinetra
 

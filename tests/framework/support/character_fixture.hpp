@@ -84,7 +84,7 @@ struct ScriptedInput : Kinetra::Input {
     bool SetAxis(KeyType, const std::string&, bool) override { return false; }
     bool SetKey(KeyType, Kinetra::KeyCode) override { return false; }
     bool SetKey(KeyType, Kinetra::KeyCode, int) override { return false; }
-    Kinetra::KeyCode GetKeyForType(KeyType, int) override { return 0; }
+    Kinetra::KeyCode GetKeyForType(KeyType, int) override { return Kinetra::KeyCode::None; }
     std::string GetAxisForType(KeyType) override { return "None"; }
     bool SaveInputData() override { return false; }
     bool LoadInputData(const std::string&) override { return false; }
