@@ -50,15 +50,24 @@ inline void BuildRows(Host::Engine& engine, const std::vector<std::string>& rows
     }
 }
 
-// An input whose state tests set frame by frame.
+// An input whose state tests set frame by frame. The horizontal axis state follows the axis
+// against the previous frame's value (a press is DOWN for one frame, then HELD; a new
+// direction is a new press), stored at the end of each frame.
 struct ScriptedInput : Kinetra::Input {
     float horizontal = 0;
+    float vertical = 0;
     Kinetra::ButtonState jump = Kinetra::ButtonState::NONE;
+    Kinetra::ButtonState run = Kinetra::ButtonState::NONE;
+    int previousHorizontal = 0;
     float HorizontalAxis() override { return horizontal; }
     int HorizontalAxisDigital() override { return horizontal > 0 ? 1 : (horizontal < 0 ? -1 : 0); }
-    Kinetra::ButtonState HorizontalAxisState() override { return Kinetra::ButtonState::NONE; }
-    float VerticalAxis() override { return 0; }
-    int VerticalAxisDigital() override { return 0; }
+    Kinetra::ButtonState HorizontalAxisState() override {
+        const int now = HorizontalAxisDigital();
+        if (now != 0) return now == previousHorizontal ? Kinetra::ButtonState::HELD : Kinetra::ButtonState::DOWN;
+        return previousHorizontal != 0 ? Kinetra::ButtonState::UP : Kinetra::ButtonState::NONE;
+    }
+    float VerticalAxis() override { return vertical; }
+    int VerticalAxisDigital() override { return vertical > 0 ? 1 : (vertical < 0 ? -1 : 0); }
     Kinetra::ButtonState VerticalAxisState() override { return Kinetra::ButtonState::NONE; }
     float AltHorizontalAxis() override { return 0; }
     int AltHorizontalAxisDigital() override { return 0; }
@@ -67,7 +76,7 @@ struct ScriptedInput : Kinetra::Input {
     int AltVerticalAxisDigital() override { return 0; }
     Kinetra::ButtonState AltVerticalAxisState() override { return Kinetra::ButtonState::NONE; }
     Kinetra::ButtonState JumpButton() override { return jump; }
-    Kinetra::ButtonState RunButton() override { return Kinetra::ButtonState::NONE; }
+    Kinetra::ButtonState RunButton() override { return run; }
     Kinetra::ButtonState PauseButton() override { return Kinetra::ButtonState::NONE; }
     Kinetra::ButtonState ActionButton() override { return Kinetra::ButtonState::NONE; }
     bool AnyKey() override { return false; }
@@ -80,6 +89,7 @@ struct ScriptedInput : Kinetra::Input {
     bool SaveInputData() override { return false; }
     bool LoadInputData(const std::string&) override { return false; }
     void LoadInputData(const Kinetra::StandardInputData&) override {}
+    void OnLateUpdate() override { previousHorizontal = HorizontalAxisDigital(); }
 };
 
 // A movement variant placed directly on the character (not through a wrapper).
@@ -150,14 +160,16 @@ struct TestCharacter {
     JumpMovement* jump = nullptr;
 };
 
-// A character standing with its feet at `feet` (its position is 0.8 above them).
+// A character standing with its feet at `feet` (its position is 0.8 above them), with gravity
+// of the kind `GravityT`.
+template <class GravityT = Kinetra::Gravity>
 inline TestCharacter MakeCharacter(Host::Engine& engine, Host::Vector2 feet, int passthroughMask = 1 << kPassthroughLayer) {
     TestCharacter t;
     engine.BeginBatch();
     auto& o = engine.CreateObject("Hero");
     o.Transform().Position({feet.x, feet.y + 0.8f, 0});
     t.input = &o.AddComponent<ScriptedInput>();
-    o.AddComponent<Kinetra::Gravity>();
+    o.AddComponent<GravityT>();
     o.AddComponent<Kinetra::BaseCollisions>();
     t.character = &o.AddComponent<Kinetra::Character>();
     t.character->passthroughLayerMask = passthroughMask;
