@@ -12,11 +12,19 @@ HOST_REGISTER(EngraInput, "Kinetra::EngraInput", HOST_BASE(Input), HOST_FIELD(ju
               HOST_FIELD(verticalAxisName), HOST_FIELD(actionButtons));
 
 namespace {
-void NoAxisStates() { Host::Log::Warning("EngraInput does not support button states on an axis"); }
-void NoAltAxis() { Host::Log::Error("EngraInput does not support the alternate axis."); }
-void NoConfiguration() { Host::Log::Error("EngraInput does not allow for in game control configuration."); }
+void NoAxisStates() {
+    Host::Log::Warning("EngraInput does not support button states on an axis");
+}
+void NoAltAxis() {
+    Host::Log::Error("EngraInput does not support the alternate axis.");
+}
+void NoConfiguration() {
+    Host::Log::Error("EngraInput does not allow for in game control configuration.");
+}
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(float v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 } // namespace
 
 Host::Input& EngraInput::Devices() {
@@ -24,14 +32,22 @@ Host::Input& EngraInput::Devices() {
     return *devices_;
 }
 
-float EngraInput::HorizontalAxis() { return Devices().GetAxis(horizontalAxisName); }
-int EngraInput::HorizontalAxisDigital() { return Sign(Devices().GetAxisRaw(horizontalAxisName)); }
+float EngraInput::HorizontalAxis() {
+    return Devices().GetAxis(horizontalAxisName);
+}
+int EngraInput::HorizontalAxisDigital() {
+    return Sign(Devices().GetAxisRaw(horizontalAxisName));
+}
 ButtonState EngraInput::HorizontalAxisState() {
     NoAxisStates();
     return ButtonState::NONE;
 }
-float EngraInput::VerticalAxis() { return Devices().GetAxis(verticalAxisName); }
-int EngraInput::VerticalAxisDigital() { return Sign(Devices().GetAxisRaw(verticalAxisName)); }
+float EngraInput::VerticalAxis() {
+    return Devices().GetAxis(verticalAxisName);
+}
+int EngraInput::VerticalAxisDigital() {
+    return Sign(Devices().GetAxisRaw(verticalAxisName));
+}
 ButtonState EngraInput::VerticalAxisState() {
     NoAxisStates();
     return ButtonState::NONE;
@@ -79,7 +95,9 @@ ButtonState EngraInput::GetActionButtonState(int buttonIndex) {
     return GetButtonState(actionButtons[static_cast<size_t>(buttonIndex)]);
 }
 
-bool EngraInput::AnyKey() { return Devices().AnyKey(); }
+bool EngraInput::AnyKey() {
+    return Devices().AnyKey();
+}
 
 bool EngraInput::SetAxis(KeyType, const std::string&, bool) {
     NoConfiguration();
@@ -109,6 +127,8 @@ bool EngraInput::LoadInputData(const std::string&) {
     NoConfiguration();
     return false;
 }
-void EngraInput::LoadInputData(const StandardInputData&) { NoConfiguration(); }
+void EngraInput::LoadInputData(const StandardInputData&) {
+    NoConfiguration();
+}
 
 } // namespace Kinetra

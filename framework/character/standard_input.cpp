@@ -15,12 +15,13 @@ namespace Kinetra {
 HOST_REGISTER(StandardInput, "Kinetra::StandardInput", HOST_BASE(Input), HOST_FIELD(dataToLoad),
               HOST_FIELD(enableController), HOST_FIELD(enableKeyboard), HOST_FIELD(horizontalAxisName),
               HOST_FIELD(reverseHorizontalAxis), HOST_FIELD(digitalHorizontalThreshold),
-              HOST_FIELD(verticalAxisName), HOST_FIELD(reverseVerticalAxis), HOST_FIELD(digitalVerticalThreshold),
-              HOST_FIELD(altHorizontalAxisName), HOST_FIELD(reverseAltHorizontalAxis),
-              HOST_FIELD(digitalAltHorizontalThreshold), HOST_FIELD(altVerticalAxisName),
-              HOST_FIELD(reverseAltVerticalAxis), HOST_FIELD(digitalAltVerticalThreshold), HOST_FIELD(right),
-              HOST_FIELD(left), HOST_FIELD(up), HOST_FIELD(down), HOST_FIELD(jump), HOST_FIELD(run),
-              HOST_FIELD(pause), HOST_FIELD(actionButtons));
+              HOST_FIELD(verticalAxisName), HOST_FIELD(reverseVerticalAxis),
+              HOST_FIELD(digitalVerticalThreshold), HOST_FIELD(altHorizontalAxisName),
+              HOST_FIELD(reverseAltHorizontalAxis), HOST_FIELD(digitalAltHorizontalThreshold),
+              HOST_FIELD(altVerticalAxisName), HOST_FIELD(reverseAltVerticalAxis),
+              HOST_FIELD(digitalAltVerticalThreshold), HOST_FIELD(right), HOST_FIELD(left), HOST_FIELD(up),
+              HOST_FIELD(down), HOST_FIELD(jump), HOST_FIELD(run), HOST_FIELD(pause),
+              HOST_FIELD(actionButtons));
 
 bool IsNoAxis(std::string_view axis) {
     constexpr std::string_view none = "none";
@@ -36,7 +37,9 @@ Host::Input& StandardInput::Devices() {
     return *devices_;
 }
 
-void StandardInput::OnCreate() { PreInit(); }
+void StandardInput::OnCreate() {
+    PreInit();
+}
 
 void StandardInput::PreInit() {
     if (!dataToLoad.empty()) LoadInputData(dataToLoad);
@@ -95,7 +98,9 @@ int StandardInput::ReadAltDigital(const std::string& axis, bool reverse, float t
     return 0;
 }
 
-float StandardInput::HorizontalAxis() { return ReadAnalog(horizontalAxisName, reverseHorizontalAxis, right, left); }
+float StandardInput::HorizontalAxis() {
+    return ReadAnalog(horizontalAxisName, reverseHorizontalAxis, right, left);
+}
 int StandardInput::HorizontalAxisDigital() {
     return ReadDigital(horizontalAxisName, reverseHorizontalAxis, digitalHorizontalThreshold, right, left);
 }
@@ -103,13 +108,19 @@ ButtonState StandardInput::HorizontalAxisState() {
     return AxisState(lastDigitalHorizontalAxisState, HorizontalAxisDigital());
 }
 
-float StandardInput::VerticalAxis() { return ReadAnalog(verticalAxisName, reverseVerticalAxis, up, down); }
+float StandardInput::VerticalAxis() {
+    return ReadAnalog(verticalAxisName, reverseVerticalAxis, up, down);
+}
 int StandardInput::VerticalAxisDigital() {
     return ReadDigital(verticalAxisName, reverseVerticalAxis, digitalVerticalThreshold, up, down);
 }
-ButtonState StandardInput::VerticalAxisState() { return AxisState(lastDigitalVerticalAxisState, VerticalAxisDigital()); }
+ButtonState StandardInput::VerticalAxisState() {
+    return AxisState(lastDigitalVerticalAxisState, VerticalAxisDigital());
+}
 
-float StandardInput::AltHorizontalAxis() { return ReadAltAnalog(altHorizontalAxisName, reverseAltHorizontalAxis); }
+float StandardInput::AltHorizontalAxis() {
+    return ReadAltAnalog(altHorizontalAxisName, reverseAltHorizontalAxis);
+}
 int StandardInput::AltHorizontalAxisDigital() {
     return ReadAltDigital(altHorizontalAxisName, reverseAltHorizontalAxis, digitalAltHorizontalThreshold);
 }
@@ -117,7 +128,9 @@ ButtonState StandardInput::AltHorizontalAxisState() {
     return AxisState(lastDigitalAltHorizontalAxisState, AltHorizontalAxisDigital());
 }
 
-float StandardInput::AltVerticalAxis() { return ReadAltAnalog(altVerticalAxisName, reverseAltVerticalAxis); }
+float StandardInput::AltVerticalAxis() {
+    return ReadAltAnalog(altVerticalAxisName, reverseAltVerticalAxis);
+}
 int StandardInput::AltVerticalAxisDigital() {
     return ReadAltDigital(altVerticalAxisName, reverseAltVerticalAxis, digitalAltVerticalThreshold);
 }
@@ -146,7 +159,9 @@ ButtonState StandardInput::GetActionButtonState(int buttonIndex) {
     return ButtonState::NONE;
 }
 
-bool StandardInput::AnyKey() { return Devices().AnyKeyDown(); }
+bool StandardInput::AnyKey() {
+    return Devices().AnyKeyDown();
+}
 
 // ---------------------------------------------------------------- configuration
 
@@ -272,7 +287,8 @@ StandardInputData StandardInput::GetInputData() {
     d.run = run;
     d.pause = pause;
     d.actionButtons.assign(kStoredActionButtons, KeyCode::None);
-    std::copy_n(actionButtons.begin(), std::min(actionButtons.size(), kStoredActionButtons), d.actionButtons.begin());
+    std::copy_n(actionButtons.begin(), std::min(actionButtons.size(), kStoredActionButtons),
+                d.actionButtons.begin());
     return d;
 }
 
@@ -304,7 +320,8 @@ void StandardInput::SetInputData(const StandardInputData& d) {
 bool StandardInput::SaveInputData(const std::string& dataName) {
     std::string key(SavedPreferencePrefix);
     key += dataName;
-    GameObject().GetEngine().Service<Host::PlayerSettings>().SetString(key, StandardInputData::ToXml(GetInputData()));
+    GameObject().GetEngine().Service<Host::PlayerSettings>().SetString(
+        key, StandardInputData::ToXml(GetInputData()));
     return true;
 }
 

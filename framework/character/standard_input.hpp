@@ -100,7 +100,8 @@ protected:
 
 private:
     float ReadAnalog(const std::string& axis, bool reverse, KeyCode positive, KeyCode negative);
-    int ReadDigital(const std::string& axis, bool reverse, float threshold, KeyCode positive, KeyCode negative);
+    int ReadDigital(const std::string& axis, bool reverse, float threshold, KeyCode positive,
+                    KeyCode negative);
     float ReadAltAnalog(const std::string& axis, bool reverse);
     int ReadAltDigital(const std::string& axis, bool reverse, float threshold);
     int KeyDirection(KeyCode positive, KeyCode negative);

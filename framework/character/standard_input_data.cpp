@@ -35,7 +35,8 @@ std::optional<StandardInputData> StandardInputData::LoadFromResource(const std::
     Host::Engine* engine = Host::Engine::Current();
     std::optional<std::string> text = engine ? engine->LoadTextResource(resourceName) : std::nullopt;
     if (!text) {
-        Host::Log::Error("Tried to load an input file but the resource named " + resourceName + " was not found:");
+        Host::Log::Error("Tried to load an input file but the resource named " + resourceName +
+                         " was not found:");
         return std::nullopt;
     }
     return ReadOptional(*text);

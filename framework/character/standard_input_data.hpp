@@ -52,8 +52,8 @@ struct StandardInputData {
 
 HOST_RECORD(StandardInputData, enableController, enableKeyboard, horizontalAxisName, reverseHorizontalAxis,
             digitalHorizontalThreshold, verticalAxisName, reverseVerticalAxis, digitalVerticalThreshold,
-            altHorizontalAxisName, reverseAltHorizontalAxis, digitalAltHorizontalThreshold, altVerticalAxisName,
-            reverseAltVerticalAxis, digitalAltVerticalThreshold, right, left, up, down, jump, run, pause,
-            actionButtons);
+            altHorizontalAxisName, reverseAltHorizontalAxis, digitalAltHorizontalThreshold,
+            altVerticalAxisName, reverseAltVerticalAxis, digitalAltVerticalThreshold, right, left, up, down,
+            jump, run, pause, actionButtons);
 
 } // namespace Kinetra

@@ -12,8 +12,10 @@ HOST_REGISTER(UIInputOverlay, "Kinetra::UIInputOverlay", HOST_FIELD(visibleConte
 void UIInputOverlay::OnUpdate() {
     if (!useTabKey || !visibleContent) return;
     if (!GameObject().GetEngine().Service<Host::Input>().GetKeyDown(Host::KeyCode::Tab)) return;
-    if (visibleContent->ActiveSelf()) Hide();
-    else ShowLabels(false, nullptr);
+    if (visibleContent->ActiveSelf())
+        Hide();
+    else
+        ShowLabels(false, nullptr);
 }
 
 void UIInputOverlay::ShowLabels(bool handInput, Kinetra::Input* input) {
@@ -25,7 +27,9 @@ void UIInputOverlay::ShowLabels(bool handInput, Kinetra::Input* input) {
     }
 }
 
-void UIInputOverlay::Show(Kinetra::Input* input) { ShowLabels(true, input); }
+void UIInputOverlay::Show(Kinetra::Input* input) {
+    ShowLabels(true, input);
+}
 
 void UIInputOverlay::Hide() {
     if (visibleContent) visibleContent->SetActive(false);

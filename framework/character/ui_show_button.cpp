@@ -11,8 +11,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(UIShowButton, "Kinetra::UIShowButton", HOST_FIELD(input), HOST_FIELD(keyType), HOST_FIELD(actionButton),
-              HOST_FIELD(textField));
+HOST_REGISTER(UIShowButton, "Kinetra::UIShowButton", HOST_FIELD(input), HOST_FIELD(keyType),
+              HOST_FIELD(actionButton), HOST_FIELD(textField));
 
 void UIShowButton::FindInput() {
     const std::vector<Kinetra::Input*> inputs = GameObject().GetEngine().FindObjectsOfType<Kinetra::Input>();
@@ -40,7 +40,8 @@ void UIShowButton::UpdateText() {
     std::string text;
     if (keyType == KeyType::HORIZONTAL_AXIS || keyType == KeyType::VERTICAL_AXIS) {
         text = input->GetAxisForType(keyType);
-        if (auto* keyboard = dynamic_cast<StandardInput*>(input.Get()); keyboard && !keyboard->enableController)
+        if (auto* keyboard = dynamic_cast<StandardInput*>(input.Get());
+            keyboard && !keyboard->enableController)
             text.clear();
     } else {
         text = Host::KeyCodeName(input->GetKeyForType(keyType, actionButton));

@@ -15,7 +15,7 @@ class UIShowButton : public Host::Component {
 public:
     Host::Ref<Kinetra::Input> input; // found in the scene when none is set
     KeyType keyType = KeyType::UP;
-    int actionButton = 0; // which action button, for ACTION
+    int actionButton = 0;               // which action button, for ACTION
     Host::Ref<Host::UILabel> textField; // the label on this object when none is set
 
     void UpdateText();

@@ -16,7 +16,9 @@ constexpr EnumName<KeyCode> kRecordNames[] = {
 };
 } // namespace
 
-EnumNames<KeyCode> HostEnumNames(const KeyCode*) { return {"KeyCode", kRecordNames}; }
+EnumNames<KeyCode> HostEnumNames(const KeyCode*) {
+    return {"KeyCode", kRecordNames};
+}
 
 std::string_view KeyCodeName(KeyCode key) {
     auto i = static_cast<size_t>(key);

@@ -12,8 +12,10 @@
 #include "framework/character/disabled_input.hpp"
 #include "framework/character/time_manager.hpp"
 #include "framework/character/trigger_as_button_input.hpp"
+#include "host/data_value.hpp"
 #include "host/input/input.hpp"
 #include "host/log.hpp"
+#include "host/registry.hpp"
 #include "host/storage/player_settings.hpp"
 #include "host/test_scene.hpp"
 #include "support/character_fixture.hpp"
@@ -152,14 +154,30 @@ TEST(KeyboardInputReads, HorizontalReadsTakeTheStickFirstAndFallBackToTheKeys) {
         {"stick inside the threshold alone", none, {}, 0.2f, 0.2f, 0},
         {"stick beyond the threshold beats the opposite key", none, {Key::LeftArrow}, 0.5f, 0.5f, 1},
         {"reversed stick", [](StandardInput& i) { i.reverseHorizontalAxis = true; }, {}, -0.6f, 0.6f, 1},
-        {"controller off: the stick is ignored", [](StandardInput& i) { i.enableController = false; },
-         {Key::LeftArrow}, 0.8f, -1, -1},
-        {"keyboard off: the keys are ignored", [](StandardInput& i) { i.enableKeyboard = false; },
-         {Key::RightArrow}, 0, 0, 0},
-        {"axis named none: the keys speak", [](StandardInput& i) { i.horizontalAxisName = "none"; },
-         {Key::LeftArrow}, 0.8f, -1, -1},
-        {"empty axis name: the keys speak", [](StandardInput& i) { i.horizontalAxisName.clear(); },
-         {Key::RightArrow}, -0.8f, 1, 1},
+        {"controller off: the stick is ignored",
+         [](StandardInput& i) { i.enableController = false; },
+         {Key::LeftArrow},
+         0.8f,
+         -1,
+         -1},
+        {"keyboard off: the keys are ignored",
+         [](StandardInput& i) { i.enableKeyboard = false; },
+         {Key::RightArrow},
+         0,
+         0,
+         0},
+        {"axis named none: the keys speak",
+         [](StandardInput& i) { i.horizontalAxisName = "none"; },
+         {Key::LeftArrow},
+         0.8f,
+         -1,
+         -1},
+        {"empty axis name: the keys speak",
+         [](StandardInput& i) { i.horizontalAxisName.clear(); },
+         {Key::RightArrow},
+         -0.8f,
+         1,
+         1},
         {"rebound keys", [](StandardInput& i) { i.SetKey(KeyType::RIGHT, Key::D); }, {Key::D}, 0, 1, 1},
     };
     for (const auto& c : cases) {
@@ -167,7 +185,8 @@ TEST(KeyboardInputReads, HorizontalReadsTakeTheStickFirstAndFallBackToTheKeys) {
         auto& dev = fresh.GetEngine().Service<Host::Input>();
         auto& in = fresh.Create("Input").AddComponent<StandardInput>();
         c.setup(in);
-        for (Key k : c.held) dev.QueueKey(k, true);
+        for (Key k : c.held)
+            dev.QueueKey(k, true);
         dev.QueueAxis(1, 1, c.stick);
         fresh.Step();
         EXPECT_FLOAT_EQ(in.HorizontalAxis(), c.analog) << c.name;
@@ -260,12 +279,14 @@ TEST_F(KeyboardInput, ActionButtonsByIndex) {
 }
 
 TEST_F(KeyboardInput, TheStoredRecordHoldsEightActionKeys) {
-    const std::vector<Key> ten{Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I, Key::J};
+    const std::vector<Key> ten{Key::A, Key::B, Key::C, Key::D, Key::E,
+                               Key::F, Key::G, Key::H, Key::I, Key::J};
     input.actionButtons = ten;
     EXPECT_EQ(input.GetInputData().actionButtons, std::vector<Key>(ten.begin(), ten.begin() + 8));
     input.actionButtons = {Key::A, Key::B};
-    EXPECT_EQ(input.GetInputData().actionButtons, (std::vector<Key>{Key::A, Key::B, Key::None, Key::None, Key::None,
-                                                                    Key::None, Key::None, Key::None}));
+    EXPECT_EQ(
+        input.GetInputData().actionButtons,
+        (std::vector<Key>{Key::A, Key::B, Key::None, Key::None, Key::None, Key::None, Key::None, Key::None}));
     EXPECT_TRUE(input.GetInputData().enableController); // the input's own flags, not the record's defaults
 
     Kinetra::StandardInputData three;
@@ -310,7 +331,8 @@ TEST(KeyboardInputStore, ARebindingIsStoredAsXmlUnderItsNameAndReloadedAfterARes
         input.SetAxis(KeyType::HORIZONTAL_AXIS, "Joystick2Axis1", true);
         ASSERT_TRUE(input.SaveInputData());
 
-        const std::string xml = scene.GetEngine().Service<Host::PlayerSettings>().GetString("KX.Input.Player1");
+        const std::string xml =
+            scene.GetEngine().Service<Host::PlayerSettings>().GetString("KX.Input.Player1");
         EXPECT_NE(xml.find("<StandardInputData"), std::string::npos) << xml;
         EXPECT_NE(xml.find("<jump>None</jump>"), std::string::npos) << xml;
         EXPECT_NE(xml.find("<run>Z</run>"), std::string::npos) << xml;
@@ -327,8 +349,8 @@ TEST(KeyboardInputStore, ARebindingIsStoredAsXmlUnderItsNameAndReloadedAfterARes
         EXPECT_EQ(input.jump, Key::None);
         EXPECT_EQ(input.horizontalAxisName, "Joystick2Axis1");
         EXPECT_TRUE(input.reverseHorizontalAxis);
-        EXPECT_EQ(input.actionButtons, (std::vector<Key>{Key::A, Key::B, Key::None, Key::None, Key::None, Key::None,
-                                                         Key::None, Key::None}));
+        EXPECT_EQ(input.actionButtons, (std::vector<Key>{Key::A, Key::B, Key::None, Key::None, Key::None,
+                                                         Key::None, Key::None, Key::None}));
         dev.QueueKey(Key::Z, true);
         restarted.Step();
         EXPECT_EQ(input.RunButton(), DOWN);
@@ -373,7 +395,8 @@ TEST_F(KeyboardInput, AStoredTextThatIsNoConfigurationRaisesToTheCaller) {
     in.dataToLoad = "Broken";
     e.EndBatch(); // the engine reports the creation hook's failure; the editor values stay
     EXPECT_EQ(in.jump, Key::Z);
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Exception in OnCreate of Kinetra::StandardInput on 'Broken'"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error, "Exception in OnCreate of Kinetra::StandardInput on 'Broken'"));
 }
 
 TEST_F(KeyboardInput, ThePauseKeyTogglesThePauseOncePerPressAlsoWhileTheCharacterInputIsOff) {
@@ -385,7 +408,8 @@ TEST_F(KeyboardInput, ThePauseKeyTogglesThePauseOncePerPressAlsoWhileTheCharacte
     reader.in = hero.character->Input(); // the disabled input that stands in
     ASSERT_NE(dynamic_cast<Kinetra::DisabledInput*>(reader.in), nullptr);
     int paused = 0;
-    auto sub = TimeManager::Instance()->GamePaused.Subscribe([&](Host::Object*, const Kinetra::EventArgs&) { ++paused; });
+    auto sub = TimeManager::Instance()->GamePaused.Subscribe(
+        [&](Host::Object*, const Kinetra::EventArgs&) { ++paused; });
 
     Press(Key::P);
     Press(Key::Z);
@@ -455,14 +479,18 @@ TEST(InputStoredFiles, ToolsReadAndWriteConfigurationFiles) {
     Host::LogCapture log;
     using Data = Kinetra::StandardInputData;
     EXPECT_FALSE(Data::LoadFromFile("").has_value());
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Tried to load an input file but the file path was empty"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error, "Tried to load an input file but the file path was empty"));
     Data::SaveToFile("", Data{});
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Tried to save an input file but no input path was specified."));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error, "Tried to save an input file but no input path was specified."));
     EXPECT_FALSE(Data::LoadFromResource("Input/Missing").has_value());
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error,
-                             "Tried to load an input file but the resource named Input/Missing was not found:"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error,
+                     "Tried to load an input file but the resource named Input/Missing was not found:"));
 
-    const std::string file = (fs::temp_directory_path() / ("torvik-input-" + std::to_string(getpid()) + ".xml")).string();
+    const std::string file =
+        (fs::temp_directory_path() / ("torvik-input-" + std::to_string(getpid()) + ".xml")).string();
     Data data;
     data.pause = Key::Escape;
     data.actionButtons = {Key::F1};
@@ -478,6 +506,54 @@ TEST(InputStoredFiles, ToolsReadAndWriteConfigurationFiles) {
     EXPECT_FALSE(Data::LoadFromFile(file).has_value()); // an empty record is no configuration
     fs::remove(file);
     EXPECT_THROW(Data::LoadFromFile(file), std::runtime_error);
+}
+
+TEST(InputClasses, EveryInputClassIsRegisteredByItsFullNameWithItsEditorFields) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> fields;
+        bool isInput;
+    };
+    const Case cases[] = {
+        {"Kinetra::StandardInput",
+         {"dataToLoad", "enableController", "horizontalAxisName", "digitalAltVerticalThreshold", "right",
+          "pause", "actionButtons"},
+         true},
+        {"Kinetra::TriggerAsButtonInput", {"dataToLoad", "jump"}, true},
+        {"Kinetra::EngraInput",
+         {"jumpButtonName", "runButtonName", "pauseButtonName", "horizontalAxisName", "verticalAxisName",
+          "actionButtons"},
+         true},
+        {"Kinetra::DisabledInput", {"mainInput"}, true},
+        {"Kinetra::UIShowButton", {"input", "keyType", "actionButton", "textField"}, false},
+        {"Kinetra::UIInputOverlay", {"visibleContent", "useTabKey"}, false},
+    };
+    const Host::ClassInfo* input = Host::Registry::Find("Kinetra::Input");
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->factory); // the contract itself cannot be placed
+    for (const auto& c : cases) {
+        const Host::ClassInfo* info = Host::Registry::Find(c.name);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_TRUE(info->factory) << c.name;
+        EXPECT_EQ(info->IsA(*input), c.isInput) << c.name;
+        for (const char* f : c.fields)
+            EXPECT_NE(info->FindField(f, nullptr), nullptr) << c.name << "." << f;
+    }
+}
+
+TEST(InputClasses, APlacedKeyboardInputReadsItsKeysByName) {
+    Host::TestScene scene;
+    auto parsed =
+        Host::ParseData(R"({"objects":[{"name":"Input","components":[{"type":"Kinetra::StandardInput",
+        "fields":{"dataToLoad":"","jump":"Space","actionButtons":["LeftControl","X"],"reverseVerticalAxis":true}}]}]})");
+    ASSERT_TRUE(parsed.value);
+    auto roots = scene.GetEngine().BuildDocument(*parsed.value, "inline");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* in = roots[0]->GetComponent<StandardInput>();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->jump, Key::Space);
+    EXPECT_EQ(in->actionButtons, (std::vector<Key>{Key::LeftControl, Key::X}));
+    EXPECT_TRUE(in->reverseVerticalAxis);
 }
 
 } // namespace
