@@ -5,7 +5,9 @@ namespace Host {
 
 // The one table of per-frame order by class: lower numbers run first, classes not listed run
 // at 0, and ties run in creation order. Movers and tweens step before the framework
-// character, which steps before the hero; cameras follow in the late pass.
+// character, which steps before the hero; cameras follow in the late pass. The keyboard
+// input's end-of-frame step (pause key, previous axis values) closes the late pass, after
+// every reader of the frame.
 struct ExecutionOrderEntry {
     std::string_view className;
     int order;
@@ -13,7 +15,6 @@ struct ExecutionOrderEntry {
 
 inline constexpr ExecutionOrderEntry kExecutionOrder[] = {
     {"Kinetra::TimeManager", -1000},
-    {"Kinetra::StandardInput", -900},
     {"Kinetra::BufferedInput", -890},
     {"Kinetra::MultiInput", -880},
     {"Host::TweenRunner", -500},
@@ -23,6 +24,7 @@ inline constexpr ExecutionOrderEntry kExecutionOrder[] = {
     {"Torvik", 100},
     {"TorvikController", 110},
     {"Host::Camera", 1000},
+    {"Kinetra::StandardInput", 2000},
 };
 
 constexpr int ExecutionOrderOf(std::string_view className) {

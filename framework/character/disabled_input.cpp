@@ -5,7 +5,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(DisabledInput, "Kinetra::DisabledInput", HOST_FIELD(mainInput));
+HOST_REGISTER(DisabledInput, "Kinetra::DisabledInput", HOST_BASE(Input), HOST_FIELD(mainInput));
 
 namespace {
 void Refuse() { Host::Log::Warning("You can't configure a disabled input"); }

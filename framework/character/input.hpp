@@ -37,7 +37,7 @@ enum class KeyType : int32_t {
 
 namespace Kinetra {
 
-class StandardInputData;
+struct StandardInputData;
 
 // The contract every input source meets. Movements, attacks and menus read their controls
 // only through it.

@@ -9,7 +9,16 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     HOST_KEY_CODES(HOST_KEY_NAME)
 #undef HOST_KEY_NAME
 };
+constexpr EnumName<KeyCode> kRecordNames[] = {
+#define HOST_KEY_RECORD_NAME(name) {KeyCode::name, #name},
+    HOST_KEY_CODES(HOST_KEY_RECORD_NAME)
+#undef HOST_KEY_RECORD_NAME
+};
 } // namespace
+
+EnumNames<KeyCode> HostEnumNames(const KeyCode*) {
+    return {"KeyCode", kRecordNames};
+}
 
 std::string_view KeyCodeName(KeyCode key) {
     auto i = static_cast<size_t>(key);

@@ -2,26 +2,29 @@
 #include <optional>
 #include <string_view>
 
+#include "host/records/record.hpp"
 #include "host/registry.hpp"
 
 namespace Host {
 
 // Keys, mouse buttons and controller buttons, named as data and stored settings write them.
+// (The list macro's parameter is not called X: the key X would be replaced by it.)
 // clang-format off
-#define HOST_KEY_CODES(X)                                                                              \
-    X(None)                                                                                            \
-    X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M)                                   \
-    X(N) X(O) X(P) X(Q) X(R) X(S) X(T) X(U) X(V) X(W) X(X) X(Y) X(Z)                                   \
-    X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8) X(Alpha9) \
-    X(Space) X(Return) X(Escape) X(Tab) X(Backspace) X(Delete)                                         \
-    X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow)                                                 \
-    X(LeftShift) X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt)                   \
-    X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)                         \
-    X(Mouse0) X(Mouse1) X(Mouse2)                                                                      \
-    X(JoystickButton0) X(JoystickButton1) X(JoystickButton2) X(JoystickButton3)                        \
-    X(JoystickButton4) X(JoystickButton5) X(JoystickButton6) X(JoystickButton7)                        \
-    X(JoystickButton8) X(JoystickButton9) X(JoystickButton10) X(JoystickButton11)                      \
-    X(JoystickButton12) X(JoystickButton13) X(JoystickButton14) X(JoystickButton15)
+#define HOST_KEY_CODES(KEY)                                                                                            \
+    KEY(None)                                                                                                          \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)                         \
+    KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)                         \
+    KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4)                                                        \
+    KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9)                                                        \
+    KEY(Space) KEY(Return) KEY(Escape) KEY(Tab) KEY(Backspace) KEY(Delete)                                             \
+    KEY(UpArrow) KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow)                                                         \
+    KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt)                       \
+    KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12)                 \
+    KEY(Mouse0) KEY(Mouse1) KEY(Mouse2)                                                                                \
+    KEY(JoystickButton0) KEY(JoystickButton1) KEY(JoystickButton2) KEY(JoystickButton3)                                \
+    KEY(JoystickButton4) KEY(JoystickButton5) KEY(JoystickButton6) KEY(JoystickButton7)                                \
+    KEY(JoystickButton8) KEY(JoystickButton9) KEY(JoystickButton10) KEY(JoystickButton11)                              \
+    KEY(JoystickButton12) KEY(JoystickButton13) KEY(JoystickButton14) KEY(JoystickButton15)
 
 enum class KeyCode : int {
 #define HOST_KEY_ENUM(name) name,
@@ -33,6 +36,9 @@ enum class KeyCode : int {
 
 std::string_view KeyCodeName(KeyCode key);
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+
+// Records (XML and JSON) write key codes by name too.
+EnumNames<KeyCode> HostEnumNames(const KeyCode*);
 
 template <> struct FieldCodec<KeyCode> {
     static bool Read(const DataValue& v, KeyCode& out, LoadContext&);

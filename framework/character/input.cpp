@@ -1,0 +1,10 @@
+#include "framework/character/input.hpp"
+
+#include "host/registry.hpp"
+
+namespace Kinetra {
+
+// Abstract: registered so that data and searches can name it as the base of every input.
+HOST_REGISTER(Input, "Kinetra::Input");
+
+} // namespace Kinetra
