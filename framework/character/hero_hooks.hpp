@@ -15,7 +15,7 @@ public:
     virtual void PlayJumpSound() {}
 
     // The registered hooks, or a stand-in that answers as above.
-    static HeroHooks& Current() { return current ? *current : none; }
+    static HeroHooks& Current() { return current ? *current : None(); }
     static void Register(HeroHooks* hooks) { current = hooks; }
     // Clears the registration only when `hooks` is the registered one.
     static void Unregister(const HeroHooks* hooks) {
@@ -23,8 +23,12 @@ public:
     }
 
 private:
+    // A function-local stand-in: the class is still incomplete inside its own body.
+    static HeroHooks& None() {
+        static HeroHooks none;
+        return none;
+    }
     static inline HeroHooks* current = nullptr;
-    static inline HeroHooks none;
 };
 
 } // namespace Kinetra
