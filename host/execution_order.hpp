@@ -19,9 +19,12 @@ inline constexpr ExecutionOrderEntry kExecutionOrder[] = {
     {"Host::TweenRunner", -500},
     {"Kinetra::Platform", -400},
     {"Kinetra::ParentOnStandPlatform", -400},
+    {"Kinetra::TouchButton", -300}, // touch buttons read the fingers before the character reads them
+    {"Kinetra::TouchButtonExit", -300},
     {"Kinetra::Character", -100},
     {"Torvik", 100},
     {"TorvikController", 110},
+    {"Kinetra::BasicTouchInput", 2000}, // its late step closes the frame, after every reader
     {"Host::Camera", 1000},
 };
 
