@@ -20,11 +20,14 @@ inline constexpr ExecutionOrderEntry kExecutionOrder[] = {
     {"Host::TweenRunner", -500},
     {"Kinetra::Platform", -400},
     {"Kinetra::ParentOnStandPlatform", -400},
+    {"Kinetra::TouchButton", -300}, // touch buttons read the fingers before the character reads them
+    {"Kinetra::TouchButtonExit", -300},
     {"Kinetra::Character", -100},
     {"Torvik", 100},
     {"TorvikController", 110},
     {"Host::Camera", 1000},
-    {"Kinetra::StandardInput", 2000},
+    {"Kinetra::StandardInput", 2000},   // its late step closes the frame, after every reader
+    {"Kinetra::BasicTouchInput", 2000},
 };
 
 constexpr int ExecutionOrderOf(std::string_view className) {
