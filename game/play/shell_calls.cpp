@@ -1,0 +1,17 @@
+#include "game/play/shell_calls.hpp"
+
+#include "host/log.hpp"
+
+namespace Game {
+
+void ShellCalls::ShowSaveLifePopup() { Host::Log::Info("ShellCalls: ShowSaveLifePopup"); }
+void ShellCalls::ShowWinPopup() { Host::Log::Info("ShellCalls: ShowWinPopup"); }
+void ShellCalls::ShowBanner(const std::string& action) { Host::Log::Info("ShellCalls: ShowBanner '" + action + "'"); }
+void ShellCalls::ShowInter(const std::string& action) { Host::Log::Info("ShellCalls: ShowInter '" + action + "'"); }
+
+ShellCalls& ShellCalls::Current() {
+    static ShellCalls standIn;
+    return current ? *current : standIn;
+}
+
+} // namespace Game
