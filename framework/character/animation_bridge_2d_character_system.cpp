@@ -1,0 +1,59 @@
+#include "framework/character/animation_bridge_2d_character_system.hpp"
+
+#include "framework/character/animation_state_extensions.hpp"
+#include "framework/character/mob.hpp"
+#include "framework/character/simple_character.hpp"
+#include "host/game_object.hpp"
+#include "host/log.hpp"
+#include "host/registry.hpp"
+
+namespace Kinetra {
+
+HOST_STRUCT(AnimationMapping, HOST_FIELD(state), HOST_FIELD(animationName));
+HOST_REGISTER(AnimationBridge_2DCharacterSystem, "Kinetra::AnimationBridge_2DCharacterSystem",
+              HOST_FIELD(mappings));
+
+void AnimationBridge_2DCharacterSystem::OnStart() {
+    IMob* mob = nullptr;
+    if (Host::Transform* parent = Transform().Parent()) mob = parent->GameObject().GetComponent<IMob>();
+    if (!mob) mob = GetComponent<IMob>();
+    myCharacter.Reset(mob);
+    if (!myCharacter) {
+        Host::Log::Error("Platform Animator unable to find Character or Enemy reference");
+        return;
+    }
+    stateChanges = myCharacter->ChangeAnimationStateEvent().Subscribe(
+        this, [this](Host::Object*, const AnimationEventArgs& args) {
+            const int i = AnimationStateExtensions::IndexOf(args.State);
+            if (i >= 0 && myAnimator) myAnimator->SwitchAnimation(mappingLookup[static_cast<size_t>(i)]);
+        });
+    myAnimator.Reset(GetComponent<CharacterSystem2D::SimpleCharacter>());
+    if (!myAnimator) Host::Log::Error("Platform Animator unable to find a SimpleCharacter on its object");
+
+    const auto states = AnimationStateExtensions::All();
+    mappingLookup.assign(states.size(), std::string());
+    for (size_t i = 0; i < states.size(); ++i) {
+        const AnimationMapping* first = nullptr;
+        for (const auto& m : mappings)
+            if (m.state == states[i]) {
+                first = &m;
+                break;
+            }
+        mappingLookup[i] = first && !first->animationName.empty()
+                               ? first->animationName
+                               : AnimationStateExtensions::AsString(states[i]);
+    }
+}
+
+void AnimationBridge_2DCharacterSystem::OnDestroy() {
+    stateChanges.Disconnect();
+}
+
+const std::string& AnimationBridge_2DCharacterSystem::AnimationNameFor(Kinetra::AnimationState state) const {
+    static const std::string none;
+    const int i = AnimationStateExtensions::IndexOf(state);
+    return i >= 0 && static_cast<size_t>(i) < mappingLookup.size() ? mappingLookup[static_cast<size_t>(i)]
+                                                                   : none;
+}
+
+} // namespace Kinetra

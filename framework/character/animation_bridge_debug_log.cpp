@@ -1,0 +1,33 @@
+#include "framework/character/animation_bridge_debug_log.hpp"
+
+#include <string>
+
+#include "framework/character/animation_state_extensions.hpp"
+#include "framework/character/mob.hpp"
+#include "host/game_object.hpp"
+#include "host/log.hpp"
+#include "host/registry.hpp"
+
+namespace Kinetra {
+
+HOST_REGISTER(AnimationBridge_DebugLog, "Kinetra::AnimationBridge_DebugLog");
+
+void AnimationBridge_DebugLog::OnStart() {
+    myCharacter.Reset(GetComponentInParent<IMob>());
+    if (!myCharacter) {
+        Host::Log::Error("Animation Bridge (Debug Log) unable to find Character or Enemy reference");
+        return;
+    }
+    stateChanges = myCharacter->ChangeAnimationStateEvent().Subscribe(
+        this, [this](Host::Object*, const AnimationEventArgs& args) {
+            if (!Enabled()) return;
+            Host::Log::Info(AnimationStateExtensions::AsString(args.State) + " (" +
+                            std::to_string(args.Priority) + ")");
+        });
+}
+
+void AnimationBridge_DebugLog::OnDestroy() {
+    stateChanges.Disconnect();
+}
+
+} // namespace Kinetra

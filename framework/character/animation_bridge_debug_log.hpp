@@ -1,0 +1,27 @@
+#pragma once
+#include "framework/character/animation_bridge.hpp"
+#include "framework/character/character_events.hpp"
+#include "host/component.hpp"
+#include "host/event.hpp"
+
+namespace Kinetra {
+
+class IMob;
+
+// Logs every animation-state change of its mob while enabled, as "WALK (0)": a tool for
+// setting up animators, not for running levels.
+class AnimationBridge_DebugLog : public Host::Component, public IAnimationBridge {
+public:
+    void Reset() override {}
+    Host::Animator* Animator() const override { return nullptr; }
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    Host::Ref<IMob> myCharacter;
+    Host::Connection stateChanges;
+};
+
+} // namespace Kinetra
