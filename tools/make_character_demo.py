@@ -91,7 +91,9 @@ def main():
             "name": "Sprite", "position": [0, -half_h, 0], "scale": [1.6, 1.6, 1],
             "components": [
                 {"type": "Host::SpriteRenderer", "fields": {"sprite": "sample/sprites/hero_0", "sortingOrder": 5}},
-                {"type": "Host::Animator", "fields": {"controller": "sample/hero"}},
+                {"type": "Host::Animator", "fields": {"controller": "sample/demo_hero"}},
+                {"type": "Kinetra::RovantAnimationBridge_2D"},
+                {"type": "Kinetra::EngraSpriteDirectionFacer"},
             ],
         }],
     }
