@@ -105,4 +105,8 @@ LocalDateTime DeviceClock::SystemNow() {
     return t;
 }
 
+int64_t DeviceClock::SystemUtcSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
 } // namespace Host

@@ -32,7 +32,8 @@ struct LocalDateTime {
     static std::optional<LocalDateTime> Parse(std::string_view text);
 };
 
-// The device's local date and time. Tests and headless runs inject a clock of their own.
+// The device's local date and time, and the UTC clock beside it. Tests and headless runs
+// inject clocks of their own.
 class DeviceClock final : public Subsystem {
 public:
     explicit DeviceClock(Engine&) {}
@@ -40,12 +41,22 @@ public:
 
     LocalDateTime Now() const { return source_ ? source_() : SystemNow(); }
     void Inject(std::function<LocalDateTime()> source) { source_ = std::move(source); }
-    void UseSystemClock() { source_ = nullptr; }
+    // Seconds since 1970-01-01 00:00:00 UTC: untouched by time zone and daylight-saving
+    // changes, so spans measured on it hold across them.
+    int64_t UtcSeconds() const { return utcSource_ ? utcSource_() : SystemUtcSeconds(); }
+    void InjectUtc(std::function<int64_t()> source) { utcSource_ = std::move(source); }
+    // Drops both injected clocks.
+    void UseSystemClock() {
+        source_ = nullptr;
+        utcSource_ = nullptr;
+    }
 
     static LocalDateTime SystemNow();
+    static int64_t SystemUtcSeconds();
 
 private:
     std::function<LocalDateTime()> source_;
+    std::function<int64_t()> utcSource_;
 };
 
 } // namespace Host

@@ -99,6 +99,22 @@ TEST(DeviceClock, AnInjectedClockStandsInForTheDevice) {
     EXPECT_GE(got, before);
 }
 
+TEST(DeviceClock, TheUtcClockIsInjectedApartFromTheLocalOne) {
+    Host::TestScene scene;
+    auto& clock = scene.GetEngine().Service<Host::DeviceClock>();
+    int64_t utc = 1'714'571'107;
+    clock.InjectUtc([&] { return utc; });
+    // A local clock set back an hour (daylight-saving ends) leaves the UTC clock alone.
+    clock.Inject([] { return Host::LocalDateTime{2024, 10, 27, 2, 0, 0}; });
+    EXPECT_EQ(clock.UtcSeconds(), 1'714'571'107);
+    utc += 5;
+    EXPECT_EQ(clock.UtcSeconds(), 1'714'571'112);
+    clock.UseSystemClock();
+    int64_t before = Host::DeviceClock::SystemUtcSeconds();
+    EXPECT_GE(clock.UtcSeconds(), before);
+    EXPECT_GT(before, 1'700'000'000); // after November 2023
+}
+
 TEST(LocalDateTime, CalendarArithmetic) {
     struct Case {
         Host::LocalDateTime from;

@@ -1,0 +1,10 @@
+#include "game/play/json_utils.hpp"
+
+#include "host/engine.hpp"
+#include "host/render/resource_path.hpp"
+
+std::optional<std::string> JsonUtils::ParserContentDataToText(std::string_view path) {
+    Host::Engine* engine = Host::Engine::Current();
+    if (!engine || !Host::IsSafeResourcePath(path)) return std::nullopt;
+    return engine->LoadTextResource(path);
+}

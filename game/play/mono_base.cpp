@@ -1,0 +1,9 @@
+#include "game/play/mono_base.hpp"
+
+namespace Pelmora {
+
+void MonoBase::OnCreate() {
+    trans = &Transform();
+}
+
+} // namespace Pelmora

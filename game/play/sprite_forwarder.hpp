@@ -1,0 +1,20 @@
+#pragma once
+#include "host/component.hpp"
+#include "host/ref.hpp"
+#include "host/render/sprite_renderer.hpp"
+
+// Holds the renderer that another object's sprite is forwarded to; set in the level editor.
+class SpriteForwarder : public Host::Component {
+public:
+    Host::Ref<Host::SpriteRenderer> proxyRenderer;
+};
+
+namespace Pelmora {
+
+// A build-time helper of the mobile port; nothing happens when the game runs.
+class PelmoraScripts : public Host::Component {
+public:
+    void WriteAndroidManifest() {}
+};
+
+} // namespace Pelmora
