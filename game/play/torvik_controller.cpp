@@ -1,0 +1,5 @@
+#include "game/play/torvik_controller.hpp"
+
+#include "host/registry.hpp"
+
+HOST_REGISTER(TorvikController, "TorvikController");
