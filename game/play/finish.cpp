@@ -35,7 +35,7 @@ void Finish::OnTriggerEnter2D(Host::Collider2D& other) {
     SoundUtils::TorvikFinish();
     if (auto* controller = TorvikController::Instance()) controller->DisableController();
     // The path camera stops here once the level has one.
-    if (auto* hero = Torvik::Instance()) hero->IsSkateBoard = true;
+    if (auto* hero = Torvik::Instance()) hero->IsSkateBoard(true);
     // A finished hero must not die of an empty bar while the win popup comes up.
     if (auto* bar = LifeBars::Instance()) {
         bar->_isStop = true;

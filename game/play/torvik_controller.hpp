@@ -1,14 +1,44 @@
 #pragma once
 #include "game/play/singleton_game.hpp"
+#include "host/event.hpp"
+#include "host/ref.hpp"
 
-// The switch of the player's controls. (The level flow's view of it: the full controller
-// replaces this on merge.)
+namespace Host {
+class UIButton;
+}
+
+// The switch that turns the player's controls on and off, and the fire button. The touch
+// buttons ask IsController before they react. The fire button is the UI button on the scene
+// object named "TouchFire" (optional); the S key fires too, whatever the switch.
 class TorvikController : public Pelmora::SingletonGame<TorvikController> {
 public:
-    bool IsController = false;
-    void EnableController() { IsController = true; }
-    void DisableController() { IsController = false; }
+    static constexpr const char* kFireButtonName = "TouchFire";
+    static constexpr float kPressedScale = 1.1f;
+
+    Host::Ref<Host::UIButton> btnFire;
+
+    // Off until the controller starts; off again after death and at the finish.
+    bool IsController() const { return isController_; }
+    void IsController(bool on) { isController_ = on; }
+    void EnableController() { isController_ = true; }
+    void DisableController() { isController_ = false; }
+
+    // Show or hide the fire button's object; nothing without a button.
+    void ShowFire();
+    void HideFire();
+
+    // The live controller of the current scene, never made on demand (nullptr when none).
+    static TorvikController* Existing();
 
 protected:
-    void OnStart() override { IsController = true; }
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void FirePressed();
+    void FireReleased();
+
+    bool isController_ = false;
+    Host::Connection pressed_, released_;
 };

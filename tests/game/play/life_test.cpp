@@ -42,7 +42,7 @@ TEST_F(Bar, DrainsOneSegmentPerIntervalAndKillsTheHeroWhenEmpty) {
     scene.RunFor(8 * 4);
     EXPECT_EQ(bars->bars, 0);
     EXPECT_EQ(Shown(), 0);
-    EXPECT_TRUE(Torvik::Instance()->IsDeath);
+    EXPECT_TRUE(Torvik::Instance()->IsDeath());
     EXPECT_EQ(log.Count("ShellCalls: ShowSaveLifePopup"), 1);
     EXPECT_EQ(GameSharedPref::GetTotalDeath(), 1);
     scene.RunFor(10); // the drain ended with the bar
@@ -84,7 +84,7 @@ TEST_F(Bar, HurtWithOneSegmentLeftEmptiesTheBarAndKillsOnce) {
     bars->SetBars(1);
     bars->UpdateBars(-2);
     EXPECT_EQ(bars->bars, 0);
-    EXPECT_TRUE(Torvik::Instance()->IsDeath);
+    EXPECT_TRUE(Torvik::Instance()->IsDeath());
     bars->UpdateBars(-2);
     EXPECT_EQ(log.Count("ShellCalls: ShowSaveLifePopup"), 1);
 }

@@ -1,0 +1,3 @@
+#include "game/play/camera_script.hpp"
+
+HOST_REGISTER(CameraPath::CameraScript, "CameraPath::CameraScript");

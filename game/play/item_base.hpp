@@ -1,0 +1,21 @@
+#pragma once
+#include "game/play/game_base.hpp"
+#include "host/game_object.hpp"
+
+// An item the hero collects by touching it (tag "ItemChild").
+class IItem {
+public:
+    virtual ~IItem() = default;
+    virtual void Catch() = 0;
+};
+
+// An egg that opens when touched (tag "Egg"); `by` is what touched it: the hero's object or
+// one of the hero's bullets.
+class IEgg {
+public:
+    virtual ~IEgg() = default;
+    virtual void Catch(Host::GameObject& by) = 0;
+};
+
+// Base of the collectable level objects.
+class ItemBase : public GameBase {};

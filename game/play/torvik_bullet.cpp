@@ -1,0 +1,52 @@
+#include "game/play/torvik_bullet.hpp"
+
+#include "game/play/enemy_base.hpp"
+#include "game/play/inaminate_object_base.hpp"
+#include "game/play/item_base.hpp"
+#include "game/play/pool_utils.hpp"
+#include "game/play/tags.hpp"
+#include "host/physics/collider2d.hpp"
+#include "host/physics/rigidbody2d.hpp"
+#include "host/registry.hpp"
+
+void TorvikBullet::Move(float scale, Host::Vector3 origin) {
+    const float d = scale > 0 ? 1.0f : -1.0f;
+    if (Host::Rigidbody2D* body = rigid.Get()) {
+        body->AddForceAtPosition({kForceX * d, kForceY}, {origin.x, origin.y});
+        body->Velocity({SpeedX() * d, kVelocityY});
+        body->AddTorque(kTorque);
+    }
+    Pelmora::PoolUtils::Despawn(Transform(), kLifeSeconds);
+}
+
+void TorvikBullet::GiveBack() { Pelmora::PoolUtils::Despawn(Transform()); }
+
+void TorvikBullet::OnTriggerEnter2D(Host::Collider2D& other) {
+    if (!GameObject().ActiveInHierarchy()) return; // given back earlier in this step
+    Host::GameObject& obj = other.GameObject();
+    if (obj.CompareTag(Tags::Untagged) || obj.CompareTag(Tags::Inaminate)) {
+        HitInaminate(obj);
+        GiveBack();
+    } else if (obj.CompareTag(Tags::Egg)) {
+        if (IEgg* egg = obj.GetComponent<IEgg>()) egg->Catch(GameObject());
+        GiveBack();
+    } else if (obj.CompareTag(Tags::Enemy)) {
+        EnemyBase* enemy = obj.GetComponent<EnemyBase>();
+        // A second bullet in the same step finds the enemy dead already and scores nothing.
+        if (enemy && !enemy->IsDeath) {
+            // TODO(flow): LifeAndScore::UpdateScore(enemy->score, enemy)
+            enemy->Death();
+        }
+        GiveBack();
+    }
+}
+
+void TorvikBulletFireBall::HitInaminate(Host::GameObject& other) {
+    InaminateObjectBase* hazard = other.GetComponent<InaminateObjectBase>();
+    if (!hazard || other.GetComponent<InaminateFire>()) return;
+    // TODO(flow): LifeAndScore::UpdateScore(hazard->score, hazard)
+    hazard->Explosion();
+}
+
+HOST_REGISTER(TorvikBulletStone, "TorvikBulletStone");
+HOST_REGISTER(TorvikBulletFireBall, "TorvikBulletFireBall");
