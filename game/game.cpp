@@ -1,10 +1,24 @@
 #include "game/game.hpp"
 
+#include "game/play/constants.hpp"
+#include "game/play/game_shared_pref.hpp"
+#include "host/log.hpp"
+#include "host/storage/player_settings.hpp"
+
 namespace Game {
 
-void Setup(Host::Engine& engine, const Host::AppOptions&) {
+const char* FirstScene(const Host::AppOptions& options) {
+    return options.level ? Constants::MainGameScene : kFirstScene;
+}
+
+void Setup(Host::Engine& engine, const Host::AppOptions& options) {
     // An empty start scene until the game's screens exist.
     engine.RegisterScene("Empty", [](Host::Engine&) {});
+    // Past the last level; the shell's closing screen comes later.
+    engine.RegisterScene(Constants::EndGameScene, [](Host::Engine&) { Host::Log::Info("EndGameScene"); });
+    // --level N plays level N: it becomes the highest unlocked level before the play scene loads.
+    if (options.level)
+        engine.Service<Host::PlayerSettings>().SetInt(GameSharedPref::kMaxLevel, *options.level);
 }
 
 } // namespace Game

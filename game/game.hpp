@@ -5,6 +5,9 @@ namespace Game {
 
 inline constexpr const char* kFirstScene = "Empty";
 
+// The scene the program starts with: the play scene when a level was asked for.
+const char* FirstScene(const Host::AppOptions& options);
+
 // Registers the game's scenes and services with a new engine.
 void Setup(Host::Engine& engine, const Host::AppOptions& options);
 

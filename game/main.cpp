@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Host::AppHooks hooks;
-    hooks.defaultScene = Game::kFirstScene;
+    hooks.defaultScene = Game::FirstScene(*options);
     hooks.setup = Game::Setup;
     return Host::RunApp(*options, hooks);
 }

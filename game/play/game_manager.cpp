@@ -1,0 +1,67 @@
+#include "game/play/game_manager.hpp"
+
+#include "framework/character/character.hpp"
+#include "framework/character/character_loader.hpp"
+#include "game/play/constants.hpp"
+#include "game/play/game_shared_pref.hpp"
+#include "game/play/prefap_utils.hpp"
+#include "game/play/shell_calls.hpp"
+#include "game/play/tags.hpp"
+#include "game/play/torvik.hpp"
+#include "host/engine.hpp"
+#include "host/log.hpp"
+#include "host/registry.hpp"
+
+HOST_REGISTER(GameManager, "GameManager", HOST_FIELD(BgList), HOST_FIELD(fade), HOST_FIELD(characterLoader));
+
+GameManager::GameManager() {
+    levels[0] = "Stage1_1";
+    levels[1] = "Stage1_2";
+    levels[2] = "Stage1_3";
+    levels[3] = "Stage1";
+    for (int level = 5; level <= kLevelCount; ++level) levels[level - 1] = "Stage" + std::to_string(level - 3);
+}
+
+std::string_view GameManager::TemplateFor(int maxLevel) const {
+    if (maxLevel > kLevelCount) return {};
+    if (maxLevel < 1) maxLevel = 1;
+    return levels[maxLevel - 1];
+}
+
+void GameManager::OnCreate() {
+    SingletonGame<GameManager>::OnCreate();
+    Host::Engine& engine = GameObject().GetEngine();
+    int maxLevel = GameSharedPref::GetMaxLevel();
+    std::string_view name = TemplateFor(maxLevel);
+    if (name.empty()) {
+        // Past the last level there is nothing to play here.
+        engine.LoadScene(Constants::EndGameScene);
+        return;
+    }
+    if (!PrefapUtils::LoadTemplate(name, true, nullptr))
+        Host::Log::Error("GameManager: no level template '" + std::string(name) + "'");
+
+    if (Host::GameObject* player = engine.FindWithTag(Tags::Player)) {
+        if (!characterLoader) characterLoader = engine.FindObjectOfType<Kinetra::CharacterLoader>();
+        auto* character = player->GetComponent<Kinetra::Character>();
+        if (characterLoader && character) characterLoader->SetCharacter(character);
+    }
+    Game::ShellCalls::Current().ShowBanner("");
+}
+
+void GameManager::ShowBg(std::string_view bg) {
+    for (auto& obj : BgList)
+        if (obj && obj->Name() == bg) obj->SetActive(true);
+}
+
+void GameManager::GameOver() {
+    if (auto* hero = Torvik::Instance()) hero->Death();
+}
+
+void GameManager::ShowFadeCaamera() {
+    if (!fade) return;
+    fade->SetActive(true);
+    Invoke(0.3f, [this] {
+        if (fade) fade->SetActive(false);
+    });
+}

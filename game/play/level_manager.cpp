@@ -1,0 +1,21 @@
+#include "game/play/level_manager.hpp"
+
+#include "game/play/game_manager.hpp"
+#include "game/play/life_bars.hpp"
+#include "game/play/sound_utils.hpp"
+#include "host/registry.hpp"
+
+HOST_REGISTER(LevelManager, "LevelManager", HOST_FIELD(numberBars), HOST_FIELD(cameraStartPosition),
+              HOST_FIELD(cameraStartPositionIpX), HOST_FIELD(cameraStartPositionIPad), HOST_FIELD(Bg));
+
+void LevelManager::OnStart() {
+    if (auto* bar = LifeBars::Instance()) {
+        bar->SetBars(numberBars);
+        bar->RunBarsTimer();
+    }
+    // The path camera comes with the level's camera rails; until then the camera stays put.
+    if (auto* manager = GameManager::Instance()) manager->ShowBg(Bg);
+    MusicUtils::MusicSea();
+}
+
+void LevelManager::PlayAgainMusic() { MusicUtils::MusicSea(); }

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/MainGameScene.scene.json, the play scene: the camera, the level flow
+(GameManager with the character loader), the sound manager and the HUD (energy bar of ten
+segments; score, lives, time and level labels). The level itself comes from its template."""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SEGMENTS = 10
+
+
+def label(id_, name, anchor, pivot, pos, size, text, align):
+    return {"id": id_, "name": name, "position": [pos[0], pos[1], 0], "components": [
+        {"type": "Host::UIRect", "fields": {"anchorMin": anchor, "anchorMax": anchor, "pivot": pivot, "size": size}},
+        {"type": "Host::UILabel", "fields": {"text": text, "fontSize": 34, "alignment": align, "color": [1, 1, 1, 1]}}]}
+
+
+def main():
+    segments = [{"id": 200 + i, "name": "Bar%d" % i, "position": [i * 30, 0, 0], "components": [
+        {"type": "Host::UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [28, 48]}},
+        {"type": "Host::UISprite", "fields": {"sprite": "game/sprites/bar"}}]} for i in range(SEGMENTS)]
+    hud = {"name": "HUD", "components": [
+        {"type": "Host::UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}],
+        "children": [
+            {"name": "LifeBars", "position": [24, -20, 0], "components": [
+                {"type": "Host::UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [300, 48]}},
+                {"type": "LifeBars", "fields": {"barList": [{"ref": 200 + i} for i in range(SEGMENTS)]}}],
+             "children": segments},
+            {"name": "LifeIcon", "position": [24, -80, 0], "components": [
+                {"type": "Host::UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [42, 48]}},
+                {"type": "Host::UISprite", "fields": {"sprite": "game/sprites/life"}}]},
+            {"name": "LifeAndScore", "components": [
+                {"type": "Host::UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+                {"type": "LifeAndScore", "fields": {
+                    "TxtScore": {"ref": 302}, "TxtLife": {"ref": 304}, "TxtTime": {"ref": 306}, "TxtLevel": {"ref": 308}}}],
+             "children": [
+                 {**label(301, "TxtScore", [1, 1], [1, 1], [-24, -20], [300, 48], "0", "right"),},
+                 label(303, "TxtLife", [0, 1], [0, 1], [74, -80], [200, 48], "x0", "left"),
+                 label(305, "TxtTime", [0.5, 1], [0.5, 1], [0, -20], [200, 48], "0", "center"),
+                 label(307, "TxtLevel", [1, 1], [1, 1], [-24, -72], [300, 48], "Level", "right"),
+             ]},
+        ]}
+    # The label components carry the ids the counters refer to.
+    for child in hud["children"][2]["children"]:
+        child["components"][1]["id"] = child["id"] + 1
+    objects = [
+        {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+            {"type": "Host::Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.45, 0.72, 0.95, 1]}}]},
+        {"template": "SoundManager"},
+        {"id": 10, "name": "Sky", "active": False},
+        hud,
+        {"id": 2, "name": "GameManager", "components": [
+            {"id": 3, "type": "Kinetra::CharacterLoader"},
+            {"type": "GameManager", "fields": {"BgList": [{"ref": 10}], "characterLoader": {"ref": 3}}}]},
+    ]
+    out = ROOT / "assets" / "scenes" / "MainGameScene.scene.json"
+    out.write_text(json.dumps({"objects": objects}, indent=1) + "\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
