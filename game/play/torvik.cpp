@@ -139,10 +139,7 @@ void Torvik::OnTriggerEnter2D(Host::Collider2D& other) {
             Death();
         }
     } else if (obj.CompareTag(Tags::Egg)) {
-        for (IEgg* egg : obj.GetComponents<IEgg>()) {
-            egg->Catch(GameObject());
-            break;
-        }
+        if (IEgg* egg = obj.GetComponent<IEgg>()) egg->Catch(GameObject());
     } else if (obj.CompareTag(Tags::ItemChild)) {
         if (IItem* item = obj.GetComponent<IItem>()) item->Catch();
     } else if (obj.CompareTag(Tags::BossIn)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/character/air_movement_variable.hpp"
+#include "framework/character/movement.hpp"
 #include "framework/character/touch_button.hpp"
 #include "game/play/enemy_base.hpp"
 #include "game/play/life_and_score.hpp"
@@ -100,8 +101,11 @@ protected:
         body_.character = &o.AddComponent<Kinetra::Character>();
         body_.character->input = body_.input;
         TestSupport::AddBoxRays(*body_.character);
-        o.AddComponent<TestSupport::WalkMovement>();
-        auto& air = o.AddComponent<Kinetra::AirMovement>(); // the hero's air movement, as a level makes it
+        // The hero's ground and air movements, made through their wrappers as a level makes them.
+        auto& ground = o.AddComponent<Kinetra::GroundMovement>();
+        ground.MovementType("GroundMovement_Digital");
+        ground.MovementData({Kinetra::MovementVariable(4.0f)});
+        auto& air = o.AddComponent<Kinetra::AirMovement>();
         air.MovementType("AirMovement_Variable");
         air.MovementData(Kinetra::AirMovement_Variable::DefaultMovementData());
         auto& sprite = scene_.Create("Sprite", &body_.object->Transform());

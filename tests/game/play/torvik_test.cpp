@@ -85,7 +85,8 @@ TEST_P(EnemyContact, ProtectionDecides) {
         EXPECT_FALSE(enemy);
         ASSERT_EQ(Spawned("Explosion").size(), 1u);
         ExpectAt(Spawned("Explosion")[0]->Transform().Position(), at);
-        EXPECT_GT(body_.character->Velocity().y, 0) << "bounces";
+        RunFor(0.3f);
+        EXPECT_GT(body_.FeetY(), kFeet.y + 0.3f) << "bounces";
         break;
     case Protection::Fairy:
         EXPECT_FALSE(hero_->IsDeath());
