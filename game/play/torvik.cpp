@@ -5,11 +5,15 @@
 #include "framework/character/movement.hpp"
 #include "game/play/boss.hpp"
 #include "game/play/camera_script.hpp"
+#include "game/play/constants.hpp"
 #include "game/play/enemy_base.hpp"
 #include "game/play/game_shared_pref.hpp"
 #include "game/play/inaminate_object_base.hpp"
 #include "game/play/item_base.hpp"
 #include "game/play/jump_pop.hpp"
+#include "game/play/level_manager.hpp"
+#include "game/play/life_and_score.hpp"
+#include "game/play/life_bars.hpp"
 #include "game/play/pelmora_ray_cast.hpp"
 #include "game/play/platform_movement.hpp"
 #include "game/play/pool_utils.hpp"
@@ -55,6 +59,15 @@ TorvikHeroHooks& Hooks() {
 
 void PlayState(const Host::Ref<Host::Animator>& anim, const char* state) {
     if (Host::Animator* a = anim.Get()) a->Play(state);
+}
+
+// The bar's drain interval, with the running drain started again.
+void SetDrainInterval(int seconds) {
+    if (LifeBars* bar = LifeBars::Instance()) {
+        bar->time = seconds;
+        bar->StopBarsTimer();
+        bar->RunBarsTimer();
+    }
 }
 
 void HideFireButton() {
@@ -126,14 +139,11 @@ void Torvik::OnTriggerEnter2D(Host::Collider2D& other) {
             Death();
         }
     } else if (obj.CompareTag(Tags::Egg)) {
-        for (IEgg* egg : obj.GetComponents<IEgg>()) {
-            egg->Catch(GameObject());
-            break;
-        }
+        if (IEgg* egg = obj.GetComponent<IEgg>()) egg->Catch(GameObject());
     } else if (obj.CompareTag(Tags::ItemChild)) {
         if (IItem* item = obj.GetComponent<IItem>()) item->Catch();
     } else if (obj.CompareTag(Tags::BossIn)) {
-        // TODO(flow): LifeBars stop flag
+        if (LifeBars* bar = LifeBars::Instance()) bar->_isStop = true;
         if (Boss* boss = Boss::Instance()) boss->Movement();
     } else if (obj.CompareTag(Tags::BossMusic)) {
         // nothing
@@ -145,7 +155,7 @@ void Torvik::OnTriggerEnter2D(Host::Collider2D& other) {
 
 void Torvik::FairyDestroys(Host::GameObject& other) {
     SoundUtils::TorvikStone();
-    // TODO(flow): LifeAndScore::UpdateScore(kFairyScore, hero)
+    if (LifeAndScore* score = LifeAndScore::Instance()) score->UpdateScore(Constants::ScoreFairy, &Transform());
     SpawnExplosionAtHero();
     other.GetEngine().Destroy(other);
 }
@@ -172,7 +182,8 @@ void Torvik::SpawnExplosionAtHero() { Pelmora::PoolUtils::Spawn("Explosion", Tra
 // ---------------------------------------------------------------- hurt and death
 
 void Torvik::Hurt() {
-    // TODO(flow): LifeBars::UpdateBars(-kHurtBars)
+    // Every hurting contact costs its segments, also while the hurt animation runs.
+    if (LifeBars* bar = LifeBars::Instance()) bar->UpdateBars(-kHurtBars);
     if (isHurt_) return;
     isHurt_ = true;
     PlayState(anim, TorvikAnimationConstants::HURT);
@@ -204,7 +215,7 @@ void Torvik::Death() {
     PlayState(anim, "DEATH");
     if (TorvikController* controller = TorvikController::Instance()) controller->IsController(false);
     if (CameraPath::CameraScript* camera = CameraPath::CameraScript::Instance()) camera->StopCamera();
-    // TODO(flow): LifeBars stop flag
+    if (LifeBars* bar = LifeBars::Instance()) bar->_isStop = true;
     GameSharedPref::SetStoneAxe(0);
     GameSharedPref::SetFireBall(0);
     GameSharedPref::SetSkateBoard(0);
@@ -236,7 +247,7 @@ void Torvik::GoToCheckPoint() {
 
 void Torvik::ExtraLifeDoll() {
     SoundUtils::TorvikItem();
-    // TODO(flow): LifeAndScore::UpdateLife(1)
+    if (LifeAndScore* score = LifeAndScore::Instance()) score->UpdateLife(1);
 }
 
 void Torvik::HoneyBee() {
@@ -261,12 +272,14 @@ void Torvik::ControlPad() {
 
 void Torvik::Milk() {
     SoundUtils::TorvikItem();
-    // TODO(flow): LifeBars::UpdateBars(99999)
+    if (LifeBars* bar = LifeBars::Instance()) bar->UpdateBars(Constants::MaxBars);
 }
 
 void Torvik::RubyRing() {
     SoundUtils::TorvikItem();
-    GameSharedPref::SetRubyRing([] { /* TODO(flow): LifeAndScore::UpdateLife(1) */ });
+    GameSharedPref::SetRubyRing([] {
+        if (LifeAndScore* score = LifeAndScore::Instance()) score->UpdateLife(1);
+    });
 }
 
 void Torvik::Flower() {
@@ -288,14 +301,18 @@ void Torvik::LumifaeFairy() {
     MusicUtils::MusicSea();
     Invoke(kFairySeconds, [this] {
         isLumifaeFairy_ = false;
-        // TODO(flow): LevelManager::PlayAgainMusic()
+        if (LevelManager* level = LevelManager::Instance()) level->PlayAgainMusic();
     });
 }
 
 void Torvik::EggPlant() {
     SoundUtils::TorvikItem();
     MusicUtils::MusicSea();
-    // TODO(flow): the bar's fast drain
+    SetDrainInterval(Constants::TimeBarsEggPlant);
+    Invoke(kEggPlantSeconds, [] {
+        SetDrainInterval(Constants::TimeBars);
+        MusicUtils::MusicSea();
+    });
 }
 
 // ---------------------------------------------------------------- weapons

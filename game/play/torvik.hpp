@@ -28,12 +28,12 @@ struct TorvikAnimationConstants {
 // area), being hurt and dying, the skateboard, the item effects, the weapons, riding
 // platforms and bouncing on jump pads. It answers the framework's hero hooks while it lives.
 //
-// Its own object carries the tag "Torvik" (set when it is created): the character's object is
+// Its own object carries the tag "Hero" (set when it is created): the character's object is
 // the one tagged "Player", so level triggers meet the hero once, and the hero's bullets fly
 // through the hero's own trigger.
 class Torvik : public Pelmora::SingletonGame<Torvik> {
 public:
-    static constexpr const char* kTag = "Torvik";
+    static constexpr const char* kTag = "Hero";
     static constexpr const char* kSkateBoardOverride = "TorvikSkateBoard";
     static constexpr float kHurtSeconds = 1;
     static constexpr float kFairySeconds = 10;

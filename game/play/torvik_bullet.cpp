@@ -3,6 +3,7 @@
 #include "game/play/enemy_base.hpp"
 #include "game/play/inaminate_object_base.hpp"
 #include "game/play/item_base.hpp"
+#include "game/play/life_and_score.hpp"
 #include "game/play/pool_utils.hpp"
 #include "game/play/tags.hpp"
 #include "host/physics/collider2d.hpp"
@@ -33,8 +34,8 @@ void TorvikBullet::OnTriggerEnter2D(Host::Collider2D& other) {
     } else if (obj.CompareTag(Tags::Enemy)) {
         EnemyBase* enemy = obj.GetComponent<EnemyBase>();
         // A second bullet in the same step finds the enemy dead already and scores nothing.
-        if (enemy && !enemy->IsDeath) {
-            // TODO(flow): LifeAndScore::UpdateScore(enemy->score, enemy)
+        if (enemy && !enemy->IsDeath && !obj.IsDestroying()) {
+            if (LifeAndScore* points = LifeAndScore::Instance()) points->UpdateScore(enemy->score, &obj.Transform());
             enemy->Death();
         }
         GiveBack();
@@ -44,7 +45,7 @@ void TorvikBullet::OnTriggerEnter2D(Host::Collider2D& other) {
 void TorvikBulletFireBall::HitInaminate(Host::GameObject& other) {
     InaminateObjectBase* hazard = other.GetComponent<InaminateObjectBase>();
     if (!hazard || other.GetComponent<InaminateFire>()) return;
-    // TODO(flow): LifeAndScore::UpdateScore(hazard->score, hazard)
+    if (LifeAndScore* points = LifeAndScore::Instance()) points->UpdateScore(hazard->score, &other.Transform());
     hazard->Explosion();
 }
 

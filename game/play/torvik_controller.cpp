@@ -1,34 +1,45 @@
 #include "game/play/torvik_controller.hpp"
 
+#include "framework/character/touch_button.hpp"
 #include "game/play/torvik.hpp"
 #include "host/engine.hpp"
 #include "host/input/input.hpp"
 #include "host/registry.hpp"
-#include "host/ui/ui_button.hpp"
 
 TorvikController* TorvikController::Existing() {
+    Host::Engine* engine = Host::Engine::Current();
     TorvikController* kept = _instance.Get();
-    if (kept && Host::Engine::Current() && &kept->GameObject().GetEngine() == Host::Engine::Current()) return kept;
-    return nullptr;
+    return kept && engine && &kept->GameObject().GetEngine() == engine ? kept : nullptr;
+}
+
+void TorvikController::FindFireButton() {
+    if (btnFire) return;
+    if (Host::GameObject* obj = GameObject().GetEngine().Find(kFireButtonName, true))
+        btnFire = obj->GetComponent<Kinetra::TouchButton>();
 }
 
 void TorvikController::OnCreate() {
     SingletonGame<TorvikController>::OnCreate();
     if (!_instance) _instance = this;
+    // Found already here, so the hero can show or hide it before this controller starts.
+    FindFireButton();
 }
 
 void TorvikController::OnStart() {
-    if (!btnFire)
-        if (Host::GameObject* obj = GameObject().GetEngine().Find(kFireButtonName, true))
-            btnFire = obj->GetComponent<Host::UIButton>();
-    if (Host::UIButton* button = btnFire.Get()) {
-        pressed_ = button->Pressed.Subscribe(this, [this] { FirePressed(); });
-        released_ = button->Released.Subscribe(this, [this] { FireReleased(); });
-    }
+    FindFireButton();
     isController_ = true;
 }
 
 void TorvikController::OnUpdate() {
+    // The touch button has read the fingers earlier in the frame. While the controls are off
+    // a press or release is ignored (and the button does not grow or shrink).
+    if (const Kinetra::TouchButton* button = btnFire.Get(); button && isController_) {
+        if (button->buttonState == Kinetra::ButtonState::DOWN) {
+            if (Torvik* hero = Torvik::Instance()) hero->IsFire(true);
+        } else if (button->buttonState == Kinetra::ButtonState::UP) {
+            if (Torvik* hero = Torvik::Instance()) hero->IsFire(false);
+        }
+    }
     // The key is not gated by the switch.
     const Host::Input& keys = GameObject().GetEngine().Service<Host::Input>();
     if (keys.GetKeyDown(Host::KeyCode::S)) {
@@ -38,24 +49,12 @@ void TorvikController::OnUpdate() {
     }
 }
 
-void TorvikController::FirePressed() {
-    if (!isController_) return;
-    if (Torvik* hero = Torvik::Instance()) hero->IsFire(true);
-    if (Host::UIButton* button = btnFire.Get()) button->Transform().LocalScale({kPressedScale, kPressedScale, 1});
-}
-
-void TorvikController::FireReleased() {
-    if (!isController_) return;
-    if (Torvik* hero = Torvik::Instance()) hero->IsFire(false);
-    if (Host::UIButton* button = btnFire.Get()) button->Transform().LocalScale({1, 1, 1});
-}
-
 void TorvikController::ShowFire() {
-    if (Host::UIButton* button = btnFire.Get()) button->GameObject().SetActive(true);
+    if (Kinetra::TouchButton* button = btnFire.Get()) button->GameObject().SetActive(true);
 }
 
 void TorvikController::HideFire() {
-    if (Host::UIButton* button = btnFire.Get()) button->GameObject().SetActive(false);
+    if (Kinetra::TouchButton* button = btnFire.Get()) button->GameObject().SetActive(false);
 }
 
 HOST_REGISTER(TorvikController, "TorvikController", HOST_FIELD(btnFire));

@@ -1,21 +1,19 @@
 #pragma once
 #include "game/play/singleton_game.hpp"
-#include "host/event.hpp"
 #include "host/ref.hpp"
 
-namespace Host {
-class UIButton;
+namespace Kinetra {
+class TouchButton;
 }
 
 // The switch that turns the player's controls on and off, and the fire button. The touch
-// buttons ask IsController before they react. The fire button is the UI button on the scene
-// object named "TouchFire" (optional); the S key fires too, whatever the switch.
+// buttons ask IsController before they react (a button then neither grows nor follows a
+// finger). The fire button is the touch button on the scene object named "TouchFire"
+// (optional): while it is pressed the hero fires. The S key fires too, whatever the switch.
 class TorvikController : public Pelmora::SingletonGame<TorvikController> {
 public:
     static constexpr const char* kFireButtonName = "TouchFire";
-    static constexpr float kPressedScale = 1.1f;
-
-    Host::Ref<Host::UIButton> btnFire;
+    Host::Ref<Kinetra::TouchButton> btnFire;
 
     // Off until the controller starts; off again after death and at the finish.
     bool IsController() const { return isController_; }
@@ -36,9 +34,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    void FirePressed();
-    void FireReleased();
+    void FindFireButton();
 
     bool isController_ = false;
-    Host::Connection pressed_, released_;
 };
