@@ -1,6 +1,8 @@
 #include "game/play/life_bars.hpp"
 
 #include "game/play/game_manager.hpp"
+#include "game/play/torvik.hpp"
+#include "host/engine.hpp"
 #include "host/registry.hpp"
 
 HOST_REGISTER(LifeBars, "LifeBars", HOST_FIELD(barList), HOST_FIELD(bars), HOST_FIELD(time), HOST_FIELD(_isStop));
@@ -19,7 +21,9 @@ void LifeBars::UpdateBars(int n) {
         bars = 0;
         StopAllRoutines();
         drain_ = {};
-        if (auto* manager = GameManager::Instance()) manager->GameOver();
+        // The play scene's manager when there is one; a scene without it still loses its hero.
+        if (auto* manager = GameObject().GetEngine().FindObjectOfType<GameManager>()) manager->GameOver();
+        else if (auto* hero = Torvik::Instance()) hero->Death();
     } else {
         bars = static_cast<int>(sum);
     }
