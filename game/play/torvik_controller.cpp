@@ -20,7 +20,7 @@ void TorvikController::FindFireButton() {
 
 void TorvikController::OnCreate() {
     SingletonGame<TorvikController>::OnCreate();
-    if (!_instance) _instance = this;
+    if (!Existing()) _instance = this;
     // Found already here, so the hero can show or hide it before this controller starts.
     FindFireButton();
 }
