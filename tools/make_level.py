@@ -153,7 +153,8 @@ def character(lv, x, y, controls):
                 {"id": ids["box"], "type": "Host::BoxCollider2D",
                  "fields": {"size": [HALF_W * 2, HALF_H * 2], "isTrigger": True}},
                 {"type": "Torvik", "fields": {
-                    "character": {"ref": ids["char"]}, "anim": {"ref": ids["anim"]}, "box2D": {"ref": ids["box"]}}},
+                    "character": {"ref": ids["char"]}, "anim": {"ref": ids["anim"]}, "box2D": {"ref": ids["box"]},
+                    "gunTip": {"ref": CONTROL_IDS["gunTip"]}}},
             ], "children": [{"id": CONTROL_IDS["gunTip"], "name": "GunTip", "position": [0.5, 0.1, 0]}]},
         ],
     }
