@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/play/game_shared_pref.hpp"
 #include "host/storage/player_settings.hpp"
 
@@ -41,7 +43,9 @@ Outcome Play(const std::string& script, int frames, const fs::path& dataDir) {
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("torvik_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // unique per process, so two builds' test runs never share a folder
+        dir = fs::temp_directory_path() / ("torvik_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                           "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
