@@ -6,6 +6,7 @@
 #include "game/play/life_bars.hpp"
 #include "game/play/torvik.hpp"
 #include "host/log.hpp"
+#include "host/render/text_mesh.hpp"
 #include "host/storage/player_settings.hpp"
 #include "host/test_scene.hpp"
 
@@ -155,6 +156,22 @@ TEST_F(Counters, EveryFiveThousandPointsGiveALife) {
     EXPECT_EQ(c.totalLife(), 11);
     c.UpdateScore(1, &at.Transform());
     EXPECT_EQ(c.totalLife(), 12);
+}
+
+TEST_F(Counters, PointsFloatUpAboveWhatScoredThemAndAreGivenBack) {
+    LifeAndScore& c = Make();
+    Host::GameObject& at = scene.Create("Egg");
+    at.Transform().Position({4, 2, 0});
+    Host::LogCapture log;
+    c.UpdateScore(300, &at.Transform());
+    Host::GameObject* hud = scene.GetEngine().Find("HudText");
+    ASSERT_NE(hud, nullptr) << "no HudText template";
+    EXPECT_EQ(hud->GetComponent<Host::TextMesh>()->text, "300");
+    scene.RunFor(0.5f);
+    EXPECT_GT(hud->Transform().Position().y, 2.3f);
+    scene.RunFor(0.5f);
+    EXPECT_FALSE(hud->ActiveSelf());
+    EXPECT_FALSE(log.Contains(Host::LogLevel::Error, "HudText"));
 }
 
 TEST_F(Counters, ScoreAndLivesNeverGoBelowZero) {
