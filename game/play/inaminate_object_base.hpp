@@ -1,7 +1,11 @@
 #pragma once
-#include "game/play/game_base.hpp"
+#include <cstdint>
 
-// Base of the inanimate hazards (tag "Inaminate").
+#include "game/play/game_base.hpp"
+#include "host/ref.hpp"
+#include "host/transform.hpp"
+
+// Base of the inanimate hazards (tag "Inaminate", set when it is created).
 class InaminateObjectBase : public GameBase {
 public:
     int score = 0; // points for destroying it with a fireball
@@ -10,6 +14,7 @@ public:
     virtual void Explosion() = 0;
 
 protected:
+    void OnCreate() override;
     // What every kind does on Explosion().
     void ExplodeHere();
 };
@@ -26,12 +31,38 @@ public:
     void Explosion() override { ExplodeHere(); }
 };
 
+// Rolls left once the camera's wake-up area reaches it. Its rotation is frozen, so moving it
+// along its own left axis stays horizontal while physics lets it fall and collide.
 class InaminateBoulder : public InaminateObjectBase {
 public:
+    float speed = 0; // units per second
+    bool IsMove = false;
+
     void Explosion() override { ExplodeHere(); }
+    // Makes its body dynamic and sets it rolling.
+    void Movement();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
 };
 
+// Hangs until something crosses the line from `a` to `b`, then falls as a solid body and is
+// removed 2 s later.
 class InaminateIcicle : public InaminateObjectBase {
 public:
+    static constexpr float kLifeAfterFall = 2;
+
+    Host::Ref<Host::Transform> a;
+    Host::Ref<Host::Transform> b;
+    int mask = 0; // layers that set it off
+    bool IsAction = false;
+
     void Explosion() override { ExplodeHere(); }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void Fall();
 };
