@@ -1,14 +1,8 @@
 #include "game/play/inaminate_object_base.hpp"
 
 #include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
 #include "host/engine.hpp"
 #include "host/physics/physics2d.hpp"
-
-void InaminateObjectBase::OnCreate() {
-    GameBase::OnCreate();
-    GameObject().Tag(Tags::Inaminate);
-}
 
 void InaminateObjectBase::ExplodeHere() {
     Pelmora::PoolUtils::Spawn("Explosion", Transform().Position());
@@ -18,7 +12,7 @@ void InaminateObjectBase::ExplodeHere() {
 // ---------------------------------------------------------------- boulder
 
 void InaminateBoulder::OnCreate() {
-    InaminateObjectBase::OnCreate();
+    GameBase::OnCreate();
     // It waits in place until woken; a rolling body that turned would roll off its own axis.
     if (Host::Rigidbody2D* body = rigid.Get()) {
         body->FreezeRotation(true);

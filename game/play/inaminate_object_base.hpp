@@ -5,7 +5,7 @@
 #include "host/ref.hpp"
 #include "host/transform.hpp"
 
-// Base of the inanimate hazards (tag "Inaminate", set when it is created).
+// Base of the inanimate hazards (tag "Inaminate").
 class InaminateObjectBase : public GameBase {
 public:
     int score = 0; // points for destroying it with a fireball
@@ -14,7 +14,6 @@ public:
     virtual void Explosion() = 0;
 
 protected:
-    void OnCreate() override;
     // What every kind does on Explosion().
     void ExplodeHere();
 };

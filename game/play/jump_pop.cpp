@@ -1,14 +1,8 @@
 #include "game/play/jump_pop.hpp"
 
-#include "game/play/tags.hpp"
 #include "game/play/torvik.hpp"
 #include "host/engine.hpp"
 #include "host/registry.hpp"
-
-void JumpPop::OnCreate() {
-    GameBase::OnCreate();
-    GameObject().Tag(Tags::JumpPop);
-}
 
 void JumpPop::Action() {
     if (IsAction) return;

@@ -1,7 +1,7 @@
 #pragma once
 #include "game/play/game_base.hpp"
 
-// A jump pad (tag "JumpPop", set when it is created; on the item layer) found by the hero's
+// A jump pad (tag "JumpPop", on the item layer) found by the hero's
 // downward rays.
 class JumpPop : public GameBase {
 public:
@@ -12,7 +12,4 @@ public:
 
     // Bounces the hero; repeats within the lock (several rays in one frame) are ignored.
     virtual void Action();
-
-protected:
-    void OnCreate() override;
 };
