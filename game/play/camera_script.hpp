@@ -8,8 +8,12 @@ class CameraScript : public Pelmora::SingletonGame<CameraScript> {
 public:
     bool IsStop = false; // frozen for the rest of the level
 
+    int actualPathIndex = 0; // the level path the camera follows
+
     // Freezes the camera (at death and at the finish).
     void StopCamera() { IsStop = true; }
+    // Follows the level's path `index` from now on.
+    void SetPathIndex(int index) { actualPathIndex = index; }
 };
 
 } // namespace CameraPath

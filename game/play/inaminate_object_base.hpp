@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "game/play/game_base.hpp"
+#include "host/ref.hpp"
+#include "host/transform.hpp"
 
 // Base of the inanimate hazards (tag "Inaminate").
 class InaminateObjectBase : public GameBase {
@@ -26,12 +30,38 @@ public:
     void Explosion() override { ExplodeHere(); }
 };
 
+// Rolls left once the camera's wake-up area reaches it. Its rotation is frozen, so moving it
+// along its own left axis stays horizontal while physics lets it fall and collide.
 class InaminateBoulder : public InaminateObjectBase {
 public:
+    float speed = 0; // units per second
+    bool IsMove = false;
+
     void Explosion() override { ExplodeHere(); }
+    // Makes its body dynamic and sets it rolling.
+    void Movement();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
 };
 
+// Hangs until something crosses the line from `a` to `b`, then falls as a solid body and is
+// removed 2 s later.
 class InaminateIcicle : public InaminateObjectBase {
 public:
+    static constexpr float kLifeAfterFall = 2;
+
+    Host::Ref<Host::Transform> a;
+    Host::Ref<Host::Transform> b;
+    int mask = 0; // layers that set it off
+    bool IsAction = false;
+
     void Explosion() override { ExplodeHere(); }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void Fall();
 };

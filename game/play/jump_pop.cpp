@@ -1,7 +1,15 @@
 #include "game/play/jump_pop.hpp"
 
+#include "game/play/torvik.hpp"
+#include "host/engine.hpp"
 #include "host/registry.hpp"
 
-void JumpPop::Action() {}
+void JumpPop::Action() {
+    if (IsAction) return;
+    IsAction = true;
+    Invoke(kRearmSeconds, [this] { IsAction = false; });
+    if (Host::SpriteAnimator* a = anim.Get()) a->PlayDefault();
+    if (Torvik* hero = GameObject().GetEngine().FindObjectOfType<Torvik>()) hero->JumpPop(jumpValue);
+}
 
 HOST_REGISTER(JumpPop, "JumpPop", HOST_FIELD(jumpValue));

@@ -1,0 +1,24 @@
+#pragma once
+#include "host/component.hpp"
+#include "host/math.hpp"
+#include "host/routine.hpp"
+#include "host/transform.hpp"
+
+// A decoration that spins: every 1/60 s of game time its z angle drops by `speed` degrees.
+class Rotate : public Host::Component {
+public:
+    static constexpr float kTick = 1.0f / 60;
+
+    float speed = 0; // degrees per tick
+    Host::Transform* trans = nullptr;
+    Host::Vector3 rotation; // Euler angles of the local rotation (only z turns in 2D)
+
+protected:
+    void OnStart() override;
+    void OnEnable() override;
+    // A disabled spinner stops, so enabling it again never runs two spins.
+    void OnDisable() override;
+
+private:
+    Host::Routine Spin();
+};
