@@ -28,7 +28,10 @@ public:
 
 class InaminateBoulder : public InaminateObjectBase {
 public:
+    bool IsMove = false;
     void Explosion() override { ExplodeHere(); }
+    // Wakes the boulder (the path camera reaches it): its body turns dynamic.
+    void Movement();
 };
 
 class InaminateIcicle : public InaminateObjectBase {
