@@ -2,6 +2,7 @@
 
 #include "framework/character/character.hpp"
 #include "framework/character/character_loader.hpp"
+#include "game/play/camera_script.hpp"
 #include "game/play/constants.hpp"
 #include "game/play/game_shared_pref.hpp"
 #include "game/play/prefap_utils.hpp"
@@ -40,6 +41,8 @@ void GameManager::OnCreate() {
     }
     if (!PrefapUtils::LoadTemplate(name, true, nullptr))
         Host::Log::Error("GameManager: no level template '" + std::string(name) + "'");
+    // Every path of the level (the sky passage switches to path 1), before its first frame.
+    for (auto* setup : engine.FindObjectsOfType<CameraPath::EditorSetup>()) setup->AddCurves();
 
     if (Host::GameObject* player = engine.FindWithTag(Tags::Player)) {
         if (!characterLoader) characterLoader = engine.FindObjectOfType<Kinetra::CharacterLoader>();

@@ -1,5 +1,6 @@
 #include "game/play/level_manager.hpp"
 
+#include "game/play/camera_script.hpp"
 #include "game/play/game_manager.hpp"
 #include "game/play/life_bars.hpp"
 #include "game/play/sound_utils.hpp"
@@ -13,7 +14,7 @@ void LevelManager::OnStart() {
         bar->SetBars(numberBars);
         bar->RunBarsTimer();
     }
-    // The path camera comes with the level's camera rails; until then the camera stays put.
+    if (auto* camera = CameraPath::CameraScript::Main()) camera->SetCamera(cameraStartPosition);
     if (auto* manager = GameManager::Instance()) manager->ShowBg(Bg);
     MusicUtils::MusicSea();
 }
