@@ -8,6 +8,7 @@
 
 #include "game/play/boss.hpp"
 #include "game/play/bullet_enemy_grenade.hpp"
+#include "game/play/pool_utils.hpp"
 #include "game/play/tags.hpp"
 #include "host/physics/physics2d.hpp"
 #include "torvik_fixture.hpp"
@@ -82,6 +83,13 @@ TEST_F(BossTest, ThreeHitPointsSurviveTwoBulletsAndBurstAtTheThird) {
     EXPECT_EQ(Spawned("boss_death").size(), 8u);
     RunFor(3.1f);
     EXPECT_TRUE(Spawned("boss_death").empty());
+}
+
+TEST_F(BossTest, AHeroBulletReachingTheHurtAreaCostsAHitPoint) {
+    Boss& boss = MakeBoss(2);
+    ASSERT_NE(Pelmora::PoolUtils::Spawn("TorvikBulletStone", kBossAt), nullptr);
+    Step(2);
+    EXPECT_EQ(boss.Hp, 1);
 }
 
 TEST_F(BossTest, AnotherTagDoesNotHurt) {
