@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "game/play/game_base.hpp"
+
+// An enemy's shot (tag "BulletEnemy"), pooled as "corba_bullet": it flies along its own left
+// axis and does nothing on contact; the hero's rules remove it.
+class EnemyBullet : public GameBase {
+public:
+    float Speed = 0;
+    std::string Id; // the shooter's IdBullet
+
+protected:
+    void OnUpdate() override;
+};
