@@ -202,16 +202,18 @@ def trigger(size=0.5):
     return {"type": "Host::BoxCollider2D", "fields": {"size": [size, size], "isTrigger": True}}
 
 
-# Eggs fall and land on the level geometry: a body, a solid box, and (hidden ones) a wide
-# trigger area that the character has to enter before the hero can pop the egg.
+# Eggs fall and land on the level geometry: a body, a solid box, and (hidden ones) a trigger
+# area reaching down to the ground under the egg, which the character has to enter before the
+# hero can pop it. Hidden eggs hang without gravity until popped.
 EGG_BODY = {"type": "Host::Rigidbody2D", "fields": {"gravityScale": 1, "mass": 1, "freezeRotation": True}}
+HIDDEN_BODY = {"type": "Host::Rigidbody2D", "fields": {"gravityScale": 0, "mass": 1, "freezeRotation": True}}
 TEMPLATES = {
     "ItemEgg": template("ItemEgg", "Egg", [
         EGG_BODY, {"type": "Host::BoxCollider2D", "fields": {"size": [0.4, 0.5]}}, renderer("egg"),
         {"type": "ItemEgg", "fields": {"widthEgg": 0.5}}]),
     "ItemHiddenEgg": template("ItemHiddenEgg", "Egg", [
-        EGG_BODY, {"type": "Host::BoxCollider2D", "fields": {"size": [0.4, 0.5]}},
-        {"type": "Host::BoxCollider2D", "fields": {"size": [1, 3], "offset": [0, -1.5], "isTrigger": True}},
+        HIDDEN_BODY, {"type": "Host::BoxCollider2D", "fields": {"size": [0.4, 0.5]}},
+        {"type": "Host::BoxCollider2D", "fields": {"size": [1, 3], "offset": [0, -1.75], "isTrigger": True}},
         renderer("hidden_egg", enabled=False), {"type": "ItemHiddenEgg", "fields": {"widthEgg": 0.5}}]),
     "ItemFruit": template("ItemFruit", "ItemChild", [
         trigger(), renderer("fruit", enabled=False), {"type": "ItemFruit", "fields": {"score": 100, "bars": 1}}]),

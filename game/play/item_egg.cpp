@@ -95,7 +95,11 @@ void ItemHiddenEgg::Catch(Host::GameObject& by) {
     Torvik* hero = by.GetComponent<Torvik>();
     if (!hero || addition <= 0) return;
     if (!WithinWidth(hero->Transform().Position().x, Transform().Position().x, widthEgg)) return;
-    if (Host::Rigidbody2D* body = rigid.Get()) body->Velocity({0, kPopY});
+    if (Host::Rigidbody2D* body = rigid.Get()) {
+        // Levels hang hidden eggs without gravity; once popped the egg falls like any other.
+        if (body->GravityScale() == 0) body->GravityScale(1);
+        body->Velocity({0, kPopY});
+    }
     if (Host::SpriteRenderer* sprite = GSprite.Get()) sprite->Enabled(true);
     addition = 0;
     IsAction = true;

@@ -35,8 +35,9 @@ private:
     void Release();
 };
 
-// An egg hidden in the level (its sprite off). It pops out when the hero, standing under it,
-// touches it after the character entered its trigger area; it breaks where it lands.
+// An egg hidden in the level (its sprite off), hanging without gravity. It pops out when the
+// hero, under it, touches it after the character entered its trigger area; then it falls and
+// breaks where it lands.
 class ItemHiddenEgg : public ItemBase, public IEgg {
 public:
     static constexpr float kPopY = 5;
