@@ -24,6 +24,16 @@ constexpr const char* kItemTemplates[] = {
     "HiddenFireBall", "HiddenMilk", "HiddenKey", "HiddenRubyRing", "HiddenExtraLifeDoll", "HiddenHoneyBee",
     "Follow_EggPlant", "Follow_LumifaeFairy", "ItemEgg", "ItemHiddenEgg", "ItemFruit"};
 
+struct VisibleEgg {
+    EggVisibleType type;
+    const char* item;
+};
+constexpr VisibleEgg kVisibleEggs[] = {
+    {EggVisibleType::StoneAx, "StoneAx"},           {EggVisibleType::SkateBoard, "Skateboard"},
+    {EggVisibleType::Milk, "Milk"},                 {EggVisibleType::Flower, "Flower"},
+    {EggVisibleType::LumifaeFairy, "LumifaeFairy"}, {EggVisibleType::EggPlant, "EggPlant"},
+    {EggVisibleType::ControlPad, "OtherControlPad"}, {EggVisibleType::BonusPot, "OtherBonusPot"}};
+
 class ItemsTest : public HeroTest {
 protected:
     ItemsTest() {
@@ -123,14 +133,7 @@ TEST_F(ItemsTest, TheHeroKicksAnEggAwayFromHimself) {
 }
 
 TEST_F(ItemsTest, AKickedEggBreaksWhereItLandsAndReleasesItsItem) {
-    struct Case {
-        EggVisibleType type;
-        const char* item;
-    } cases[] = {{EggVisibleType::StoneAx, "StoneAx"},        {EggVisibleType::SkateBoard, "Skateboard"},
-                 {EggVisibleType::Milk, "Milk"},              {EggVisibleType::Flower, "Flower"},
-                 {EggVisibleType::LumifaeFairy, "LumifaeFairy"}, {EggVisibleType::EggPlant, "EggPlant"},
-                 {EggVisibleType::ControlPad, "OtherControlPad"}, {EggVisibleType::BonusPot, "OtherBonusPot"}};
-    for (const Case& c : cases) {
+    for (const VisibleEgg& c : kVisibleEggs) {
         HeroAt(3);
         auto& egg = PlaceEgg<ItemEgg>("ItemEgg", 20);
         egg.eggType = c.type;
@@ -158,26 +161,44 @@ TEST_F(ItemsTest, AnEggAtRestThatWasNeverKickedStays) {
 }
 
 TEST_F(ItemsTest, TheSecondBulletBreaksAnEggAtOnceEvenInTheAir) {
-    for (bool fireBall : {false, true}) {
-        auto& egg = PlaceEgg<ItemEgg>("ItemEgg", 12);
-        egg.eggType = EggVisibleType::Milk;
-        // Up in the air, falling.
-        egg.Transform().Position({12, 4, 0});
-        Host::GameObject& bullet =
-            fireBall ? BulletObject<TorvikBulletFireBall>() : BulletObject<TorvikBulletStone>();
-        egg.Catch(bullet);
-        EXPECT_EQ(egg.numberCrash, 1);
-        EXPECT_FALSE(egg.GameObject().IsDestroying());
-        EXPECT_FALSE(egg.IsAction);
-        egg.Catch(bullet);
-        EXPECT_TRUE(egg.GameObject().IsDestroying());
-        auto released = Spawned("Milk");
-        ASSERT_EQ(released.size(), 1u);
-        EXPECT_GT(released[0]->Transform().Position().y, 3);
-        Step();
-        Pelmora::PoolUtils::Despawn(released[0]->Transform());
-        engine_.Destroy(bullet);
+    for (const auto& [type, item] : kVisibleEggs) {
+        for (bool fireBall : {false, true}) {
+            auto& egg = PlaceEgg<ItemEgg>("ItemEgg", 12);
+            egg.eggType = type;
+            // Up in the air, falling.
+            egg.Transform().Position({12, 4, 0});
+            Host::GameObject& bullet =
+                fireBall ? BulletObject<TorvikBulletFireBall>() : BulletObject<TorvikBulletStone>();
+            egg.Catch(bullet);
+            EXPECT_EQ(egg.numberCrash, 1) << item;
+            EXPECT_FALSE(egg.GameObject().IsDestroying()) << item;
+            EXPECT_FALSE(egg.IsAction) << item;
+            EXPECT_TRUE(Spawned(item).empty()) << item;
+            egg.Catch(bullet);
+            EXPECT_TRUE(egg.GameObject().IsDestroying()) << item;
+            auto released = Spawned(item);
+            ASSERT_EQ(released.size(), 1u) << item;
+            EXPECT_GT(released[0]->Transform().Position().y, 3) << item;
+            Step();
+            Pelmora::PoolUtils::Despawn(released[0]->Transform());
+            engine_.Destroy(bullet);
+        }
     }
+}
+
+TEST_F(ItemsTest, TwoThrownAxesBreakAnEggInFrontOfTheHero) {
+    auto& egg = PlaceEgg<ItemEgg>("ItemEgg", 20);
+    egg.eggType = EggVisibleType::Flower;
+    egg.rigid->GravityScale(0); // held where the axes fly
+    egg.Transform().Position({HeroX() + 1.2f, hero_->Transform().Position().y + 0.2f, 0});
+    hero_->StoneAx();
+    hero_->Shoot();
+    RunFor(0.6f);
+    EXPECT_EQ(egg.numberCrash, 1);
+    EXPECT_TRUE(Spawned("Flower").empty());
+    hero_->Shoot();
+    RunFor(0.6f);
+    EXPECT_EQ(Spawned("Flower").size(), 1u);
 }
 
 TEST_F(ItemsTest, AnythingElseTouchingAnEggDoesNothing) {
