@@ -1,6 +1,7 @@
 #pragma once
 #include "game/play/game_base.hpp"
 #include "host/game_object.hpp"
+#include "host/routine.hpp"
 
 // An item the hero collects by touching it (tag "ItemChild").
 class IItem {
@@ -18,4 +19,14 @@ public:
 };
 
 // Base of the collectable level objects.
-class ItemBase : public GameBase {};
+class ItemBase : public GameBase {
+public:
+    static constexpr float kFlickerPeriod = 0.2f;
+    static constexpr float kFlickerOff = 0.1f;
+
+    // Blinks the sprite: on every 0.2 s, off 0.1 s later, for as long as the object lives.
+    void Flicker();
+
+private:
+    Host::Routine FlickerSteps();
+};

@@ -1,0 +1,28 @@
+#include "game/play/item_fruit.hpp"
+
+#include "game/play/life_and_score.hpp"
+#include "game/play/life_bars.hpp"
+#include "game/play/sound_utils.hpp"
+#include "game/play/torvik.hpp"
+#include "host/engine.hpp"
+#include "host/registry.hpp"
+
+void ItemFruit::Catch() {
+    if (GameObject().IsDestroying()) return;
+    const Torvik* hero = Torvik::Instance();
+    const int points = hero && hero->IsFlower() ? score * 2 : score;
+    if (LifeAndScore* counter = LifeAndScore::Instance()) counter->UpdateScore(points, trans);
+    SoundUtils::TorvikFruit();
+    if (LifeBars* bar = LifeBars::Instance()) bar->UpdateBars(bars);
+    GameObject().GetEngine().Destroy(GameObject());
+}
+
+void ItemFruit::Show() {
+    if (Host::SpriteRenderer* sprite = GSprite.Get()) sprite->Enabled(true);
+    Invoke(kFlickerAfter, [this] { Flicker(); });
+    Invoke(kLifeSeconds, [this] {
+        if (!GameObject().IsDestroying()) GameObject().GetEngine().Destroy(GameObject());
+    });
+}
+
+HOST_REGISTER(ItemFruit, "ItemFruit", HOST_FIELD(score), HOST_FIELD(bars));
