@@ -148,8 +148,9 @@ TEST_F(ItemsTest, AKickedEggBreaksWhereItLandsAndReleasesItsItem) {
         // Straight up and down: it breaks where it stood.
         EXPECT_NEAR(released[0]->Transform().Position().x, 20, 0.05f) << c.item;
         EXPECT_LT(released[0]->Transform().Position().y, 1.6f) << c.item;
-        Step();
-        Pelmora::PoolUtils::Despawn(released[0]->Transform());
+        Host::Ref<Host::GameObject> item = released[0];
+        Step(); // the hero beside it may collect it, and a collected axe is destroyed
+        if (item) Pelmora::PoolUtils::Despawn(item->Transform());
     }
 }
 
@@ -179,8 +180,9 @@ TEST_F(ItemsTest, TheSecondBulletBreaksAnEggAtOnceEvenInTheAir) {
             auto released = Spawned(item);
             ASSERT_EQ(released.size(), 1u) << item;
             EXPECT_GT(released[0]->Transform().Position().y, 3) << item;
-            Step();
-            Pelmora::PoolUtils::Despawn(released[0]->Transform());
+            Host::Ref<Host::GameObject> spawned = released[0];
+            Step(); // a collected item may be destroyed in this step
+            if (spawned) Pelmora::PoolUtils::Despawn(spawned->Transform());
             engine_.Destroy(bullet);
         }
     }
@@ -284,8 +286,9 @@ TEST_F(HiddenEggTest, TheCharacterEnteringThenTheHeroUnderItPopsTheEgg) {
         ASSERT_EQ(released.size(), 1u) << c.item;
         EXPECT_NEAR(released[0]->Transform().Position().x, 12, 0.05f) << c.item;
         EXPECT_LT(released[0]->Transform().Position().y, 1.6f) << "on the ground: " << c.item;
-        Step();
-        Pelmora::PoolUtils::Despawn(released[0]->Transform());
+        Host::Ref<Host::GameObject> spawned = released[0];
+        Step(); // a collected item may be destroyed in this step
+        if (spawned) Pelmora::PoolUtils::Despawn(spawned->Transform());
     }
 }
 
