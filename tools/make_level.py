@@ -1,47 +1,102 @@
 #!/usr/bin/env python3
-"""Turns a level source (tools/levels/<name>.level: rows of characters and a short list of
-placed objects) into the level template assets/resources/<name>.template.json.
+"""Turns a level source (tools/levels/<name>.level) into the level template
+assets/resources/<name>.template.json.
+
+A source has three sections:
+  [rows]    the level drawn in characters, one cell = one world unit; the bottom-left cell's
+            corner is the world origin. Fixed characters:
+              '#' ground   '~' death water   'H' hero start   'F' finish flag   '.' nothing
+            Any other character is looked up in [legend].
+  [legend]  <char> <template> [Component.field=value ...] [@Child=x,y ...] [anchor=bottom|centre|top]
+            places a copy of assets/resources/<template>.template.json at every cell showing
+            <char>, with the given fields and child positions overridden. Values are JSON when
+            they parse as JSON, else "x,y" pairs, "x,y;x,y" lists of points, or plain text.
+            Built-in kinds: BossIn (the boss's wake-up area, 1 x 12 cells up from the cell),
+            CheckPoint (a check point area) and Ground (an extra solid cell, e.g. on top of a
+            platform's path).
+  [objects] <kind> <settings>:
+              level    numberBars=N Bg=NAME
+              controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
+              path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
 Usage: tools/make_level.py [names...]   (default: every source in tools/levels)"""
+import copy
 import json
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+RESOURCES = ROOT / "assets" / "resources"
 TRIGGER_LAYER = 2  # "Ignore Raycast": the character's rays pass through triggers on it
+ITEM_LAYER, PLATFORM_LAYER = 8, 9  # assets/layers.json
 HALF_W, HALF_H = 0.35, 0.6  # the character's box
+FIXED = set("#~HF.")
+# Templates whose root is the middle of the object (items, eggs, flyers) or its top (icicles);
+# the rest stand on their root.
+CENTRE_ROOTED = ("Item", "Flower", "enm_", "Follow", "HiddenEgg")
+TOP_ROOTED = ("Icicle",)
 
 
 def parse(path):
-    rows, objects, section = [], [], None
+    rows, legend, objects, section = [], {}, [], None
     for line in path.read_text().splitlines():
         # Inside [rows] a leading '#' is ground, not a comment.
         if not line.strip() or (line.startswith(("#", ";")) and section != "[rows]"):
             continue
-        if line.strip() in ("[rows]", "[objects]"):
+        if line.strip() in ("[rows]", "[legend]", "[objects]"):
             section = line.strip()
             continue
         if section == "[rows]":
             rows.append(line.rstrip("\n"))
+        elif section == "[legend]":
+            ch, kind, *rest = line.split()
+            if ch in FIXED or len(ch) != 1:
+                sys.exit(f"{path.name}: legend character {ch!r} must be one character other than {''.join(sorted(FIXED))}")
+            legend[ch] = (kind, rest)
         elif section == "[objects]":
             kind, *rest = line.split()
-            objects.append((kind, dict(kv.split("=", 1) for kv in rest)))
+            objects.append((kind, rest))
     width = max(len(r) for r in rows)
-    return [r.ljust(width, ".") for r in rows], objects
+    rows = [r.ljust(width, ".") for r in rows]
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            if ch not in FIXED and ch not in legend:
+                sys.exit(f"{path.name}: row {r + 1} column {c + 1}: {ch!r} is not in the legend")
+    return rows, legend, objects
+
+
+def value(text):
+    try:
+        return json.loads(text)
+    except ValueError:
+        pass
+    try:
+        if ";" in text:
+            return [[float(v) for v in p.split(",")] + [0.0] * (3 - len(p.split(","))) for p in text.split(";")]
+        if "," in text:
+            return [float(v) for v in text.split(",")]
+    except ValueError:
+        pass
+    return text
+
+
+def settings(words):
+    return dict(w.split("=", 1) for w in words)
 
 
 class Level:
-    def __init__(self, rows):
+    def __init__(self, name, rows):
+        self.name = name
         self.rows = rows
-        self.next_id = 100
+        self.next_id = 1000
 
     def nid(self):
         self.next_id += 1
         return self.next_id
 
     def cell(self, col, row):
-        """Centre of a cell; the level's centre sits at the origin."""
-        return col - len(self.rows[0]) / 2 + 0.5, (len(self.rows) - 1 - row) - len(self.rows) / 2 + 0.5
+        """Centre of a cell; the bottom-left corner of the bottom-left cell is the origin."""
+        return col + 0.5, (len(self.rows) - 1 - row) + 0.5
 
     def runs(self, chars):
         for r, row in enumerate(self.rows):
@@ -68,8 +123,100 @@ def trigger(w, h, offset=(0, 0)):
     return {"type": "Host::BoxCollider2D", "fields": {"size": [w, h], "offset": list(offset), "isTrigger": True}}
 
 
-def build(name, rows, objects):
-    lv = Level(rows)
+def renumber(lv, obj, ids):
+    """Gives the copy's objects and components fresh ids and rewrites its references."""
+    def walk_ids(o):
+        if "id" in o:
+            ids[o["id"]] = lv.nid()
+            o["id"] = ids[o["id"]]
+        for comp in o.get("components", []):
+            if "id" in comp:
+                ids[comp["id"]] = lv.nid()
+                comp["id"] = ids[comp["id"]]
+        for child in o.get("children", []):
+            walk_ids(child)
+
+    def walk_refs(v):
+        if isinstance(v, dict):
+            if set(v) == {"ref"} and v["ref"] in ids:
+                v["ref"] = ids[v["ref"]]
+            for k, x in v.items():
+                if k != "id":
+                    walk_refs(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk_refs(x)
+
+    walk_ids(obj)
+    walk_refs(obj)
+
+
+def find_component(obj, type_name):
+    for comp in obj.get("components", []):
+        if comp["type"] == type_name:
+            return comp
+    for child in obj.get("children", []):
+        found = find_component(child, type_name)
+        if found:
+            return found
+    return None
+
+
+def find_child(obj, name):
+    for child in obj.get("children", []):
+        if child.get("name") == name:
+            return child
+        found = find_child(child, name)
+        if found:
+            return found
+    return None
+
+
+def place(lv, src, kind, words, x, y):
+    path = RESOURCES / (kind + ".template.json")
+    if not path.is_file():
+        sys.exit(f"{src}: no template {kind!r} ({path})")
+    obj = copy.deepcopy(json.loads(path.read_text())["objects"][0])
+    renumber(lv, obj, {})
+    anchor = "centre" if kind.startswith(CENTRE_ROOTED) else "top" if kind.startswith(TOP_ROOTED) else "bottom"
+    for word in words:
+        key, text = word.split("=", 1)
+        if key == "anchor":
+            anchor = text
+        elif key == "name":
+            obj["name"] = text
+        elif key.startswith("@"):
+            child = find_child(obj, key[1:])
+            if not child:
+                sys.exit(f"{src}: {kind} has no child {key[1:]!r}")
+            p = value(text)
+            child["position"] = [p[0], p[1], 0]
+        else:
+            comp_name, _, field = key.rpartition(".")
+            comp = find_component(obj, comp_name)
+            if not comp:
+                sys.exit(f"{src}: {kind} has no component {comp_name!r}")
+            comp.setdefault("fields", {})[field] = value(text)
+    dy = {"bottom": -0.5, "centre": 0.0, "top": 0.5}[anchor]
+    obj["position"] = [x, y + dy, 0]
+    return obj
+
+
+def built_in(lv, kind, words, x, y):
+    if kind == "BossIn":
+        return {"name": "BossIn", "tag": "BossIn", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
+                "components": [trigger(1, 12, (0, 6))]}
+    if kind == "CheckPoint":
+        return {"name": "CheckPoint", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
+                "components": [trigger(1, 12, (0, 6)), {"type": "CheckPoint"}]}
+    if kind == "Ground":
+        return {"name": "Ground", "position": [x, y, 0], "components": [
+            {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite("ground")]}
+    return None
+
+
+def build(src, rows, legend, objects):
+    lv = Level(src.stem, rows)
     children = []
     for ch, r, c, w in lv.runs("#"):
         x, y = lv.cell(c, r)
@@ -85,27 +232,47 @@ def build(name, rows, objects):
     hero = finish = None
     for r, row in enumerate(rows):
         for c, ch in enumerate(row):
+            x, y = lv.cell(c, r)
             if ch == "H":
-                hero = lv.cell(c, r)
+                hero = (x, y)
             elif ch == "F":
-                finish = lv.cell(c, r)
-    settings = dict(next((s for k, s in objects if k == "level"), {}))
-    controls = dict(next((s for k, s in objects if k == "controls"), {}))
+                finish = (x, y)
+            elif ch in legend:
+                kind, words = legend[ch]
+                children.append(built_in(lv, kind, words, x, y) or place(lv, src.name, kind, words, x, y))
+    level = {}
+    controls = {}
+    for kind, words in objects:
+        if kind == "level":
+            level = settings(words)
+        elif kind == "controls":
+            controls = settings(words)
+        elif kind == "path":
+            children.append(camera_path(lv, int(words[0]), [value(p) for p in words[1:]]))
+        else:
+            sys.exit(f"{src.name}: unknown object kind {kind!r}")
     if finish:
         fx, fy = finish
         children.append({"name": "Finish", "layer": TRIGGER_LAYER, "position": [fx, fy - 0.5, 0],
-                         "components": [trigger(1, 3, (0, 1.5)), {"type": "Finish"}, sprite("finish", 1, 1, 2)]})
+                         "components": [trigger(1, 12, (0, 6)), {"type": "Finish"}, sprite("finish", 1, 1, 2)]})
         children[-1]["components"][-1]["fields"].pop("drawMode", None)
     if hero:
         children.append(character(lv, hero[0], hero[1] - 0.5 + HALF_H, controls))
     if controls:
         children.append(touch_controls(lv, controls))
+    start = [hero[0] if hero else 0, hero[1] if hero else 0, -10]
     return {"objects": [{
-        "id": 1, "name": name,
+        "id": 1, "name": lv.name,
         "components": [{"type": "LevelManager", "fields": {
-            "numberBars": int(settings.get("numberBars", 10)), "Bg": settings.get("Bg", ""),
-            "cameraStartPosition": [0, 0, -10]}}],
+            "numberBars": int(level.get("numberBars", 10)), "Bg": level.get("Bg", ""),
+            "cameraStartPosition": start}}],
         "children": children}]}
+
+
+def camera_path(lv, index, points):
+    return {"name": "CameraPath%d" % index, "components": [
+        {"type": "CameraPath::EditorSetup", "fields": {"pathIndex": index}}],
+        "children": [{"name": "Point%d" % i, "position": [p[0], p[1], p[2]]} for i, p in enumerate(points)]}
 
 
 def character(lv, x, y, controls):
@@ -129,6 +296,8 @@ def character(lv, x, y, controls):
             {"type": "Kinetra::BaseCollisions"},
             {"id": ids["char"], "type": "Kinetra::Character", "fields": {
                 "input": {"ref": ids["input"]},
+                # stands on ground, jump pads and platforms
+                "layerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
                 "feetColliders": [ray(-HALF_W + 0.05, -HALF_H), ray(0, -HALF_H), ray(HALF_W - 0.05, -HALF_H)],
                 "leftColliders": [ray(-HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
                 "rightColliders": [ray(HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
@@ -154,6 +323,7 @@ def character(lv, x, y, controls):
                  "fields": {"size": [HALF_W * 2, HALF_H * 2], "isTrigger": True}},
                 {"type": "Torvik", "fields": {
                     "character": {"ref": ids["char"]}, "anim": {"ref": ids["anim"]}, "box2D": {"ref": ids["box"]},
+                    "itemMask": 1 << ITEM_LAYER, "platformMask": 1 << PLATFORM_LAYER,
                     "gunTip": {"ref": CONTROL_IDS["gunTip"]}}},
             ], "children": [{"id": CONTROL_IDS["gunTip"], "name": "GunTip", "position": [0.5, 0.1, 0]}]},
         ],
@@ -186,9 +356,9 @@ def touch_controls(lv, names):
 def main(names):
     sources = [ROOT / "tools" / "levels" / (n + ".level") for n in names] or sorted((ROOT / "tools" / "levels").glob("*.level"))
     for src in sources:
-        rows, objects = parse(src)
-        doc = build(src.stem, rows, objects)
-        out = ROOT / "assets" / "resources" / (src.stem + ".template.json")
+        rows, legend, objects = parse(src)
+        doc = build(src, rows, legend, objects)
+        out = RESOURCES / (src.stem + ".template.json")
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print("wrote", out)
 

@@ -7,6 +7,7 @@ import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SEGMENTS = 10
+VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
 
 
 def label(id_, name, anchor, pivot, pos, size, text, align):
@@ -43,15 +44,32 @@ def main():
     # The label components carry the ids the counters refer to.
     for child in hud["children"][2]["children"]:
         child["components"][1]["id"] = child["id"] + 1
+    # The path camera comes after the GameManager: the level (and its "Player") is loaded by the
+    # GameManager's creation hook, and the camera looks for its target in its own.
+    camera = {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+        {"type": "Host::Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.45, 0.72, 0.95, 1]}},
+        {"type": "CameraPath::CameraScript"}],
+        "children": [
+            # Wakes boulders and enemies from the middle of the view to 2 units past its right edge.
+            {"name": "EnemyArea", "layer": 2, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
+                {"type": "Host::BoxCollider2D", "fields": {"size": [VIEW_HALF_W + 2, 14], "isTrigger": True}},
+                {"type": "CameraPath::CameraEnemyAndBoulderAction"}]},
+            # Shows fruit once it is in view: the area is centred on the view's left edge and
+            # reaches past the right one.
+            {"id": 20, "name": "FruitAction", "position": [0, 0, 10], "components": [
+                {"type": "Host::Rigidbody2D", "fields": {"bodyType": 1}},
+                {"type": "CameraPath::CameraFruitAction", "fields": {"col": {"ref": 21}}}],
+             "children": [{"id": 21, "name": "FruitArea", "layer": 2, "components": [
+                 {"type": "Host::BoxCollider2D", "fields": {"size": [4 * VIEW_HALF_W + 1, 14], "isTrigger": True}}]}]},
+        ]}
     objects = [
-        {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Host::Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.45, 0.72, 0.95, 1]}}]},
         {"template": "SoundManager"},
         {"id": 10, "name": "Sky", "active": False},
         hud,
         {"id": 2, "name": "GameManager", "components": [
             {"id": 3, "type": "Kinetra::CharacterLoader"},
             {"type": "GameManager", "fields": {"BgList": [{"ref": 10}], "characterLoader": {"ref": 3}}}]},
+        camera,
     ]
     out = ROOT / "assets" / "scenes" / "MainGameScene.scene.json"
     out.write_text(json.dumps({"objects": objects}, indent=1) + "\n")

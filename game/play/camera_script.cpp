@@ -6,6 +6,7 @@
 #include "framework/character/character.hpp"
 #include "game/play/enemy_base.hpp"
 #include "game/play/inaminate_object_base.hpp"
+#include "game/play/item_fruit.hpp"
 #include "game/play/tags.hpp"
 #include "host/engine.hpp"
 #include "host/log.hpp"
@@ -230,6 +231,10 @@ void CameraEnemyAndBoulderAction::OnTriggerEnter2D(Host::Collider2D& other) {
 void CameraFruitAction::OnStart() {
     ratio = static_cast<float>(Host::Screen::Width()) / static_cast<float>(Host::Screen::Height());
     if (col) col->LocalPosition({-5 * ratio, 0, 0});
+}
+
+void CameraFruitAction::OnTriggerEnter2D(Host::Collider2D& other) {
+    if (auto* fruit = other.GameObject().GetComponent<ItemFruit>()) fruit->Show();
 }
 
 } // namespace CameraPath

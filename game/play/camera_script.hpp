@@ -137,7 +137,7 @@ protected:
 };
 
 // A trigger area carried with the camera, placed on the left of the view by the screen's
-// shape, that reveals fruit.
+// shape, that reveals the fruit it reaches.
 class CameraFruitAction : public Pelmora::MonoBase {
 public:
     Host::Ref<Host::Transform> col;
@@ -145,6 +145,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnTriggerEnter2D(Host::Collider2D& other) override;
 };
 
 } // namespace CameraPath

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/play/item_base.hpp"
+#include "host/registry.hpp"
 
 namespace Host {
 class Collider2D;
@@ -9,6 +10,17 @@ struct Collision2D;
 enum class EggVisibleType { StoneAx = 0, SkateBoard = 1, Milk = 2, Flower = 3, LumifaeFairy = 4, EggPlant = 5, ControlPad = 6, BonusPot = 7 };
 enum class EggHiddenType { FireBall = 0, Milk = 1, Key = 2, RubyRing = 3, ExtraLifeDoll = 4, HoneyBee = 5 };
 enum class OtherItemType { BonusPot = 0, ControlPad = 1 };
+
+// Level data names the types.
+namespace Host {
+HOST_ENUM_NAMES(EggVisibleType, {"StoneAx", EggVisibleType::StoneAx}, {"SkateBoard", EggVisibleType::SkateBoard},
+                {"Milk", EggVisibleType::Milk}, {"Flower", EggVisibleType::Flower},
+                {"LumifaeFairy", EggVisibleType::LumifaeFairy}, {"EggPlant", EggVisibleType::EggPlant},
+                {"ControlPad", EggVisibleType::ControlPad}, {"BonusPot", EggVisibleType::BonusPot});
+HOST_ENUM_NAMES(EggHiddenType, {"FireBall", EggHiddenType::FireBall}, {"Milk", EggHiddenType::Milk},
+                {"Key", EggHiddenType::Key}, {"RubyRing", EggHiddenType::RubyRing},
+                {"ExtraLifeDoll", EggHiddenType::ExtraLifeDoll}, {"HoneyBee", EggHiddenType::HoneyBee});
+} // namespace Host
 
 // The pooled item an egg of the type releases; nullptr for a value outside the type.
 const char* ReleasedItem(EggVisibleType type);

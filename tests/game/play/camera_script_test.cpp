@@ -10,6 +10,8 @@
 #include "game/play/enemy_base.hpp"
 #include "game/play/game_manager.hpp"
 #include "game/play/inaminate_object_base.hpp"
+#include "game/play/item_fruit.hpp"
+#include "host/render/sprite_renderer.hpp"
 #include "host/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
@@ -370,6 +372,36 @@ TEST_F(PathCamera, TheFruitAreaSitsOnTheLeftByTheScreenShape) {
     float ratio = static_cast<float>(Host::Screen::Width()) / static_cast<float>(Host::Screen::Height());
     EXPECT_FLOAT_EQ(fruit.ratio, ratio);
     ExpectNear(box.Transform().LocalPosition(), {-5 * ratio, 0, 0});
+}
+
+TEST_F(PathCamera, FruitIsShownOnlyOnceTheFruitAreaReachesIt) {
+    // The play scene's arrangement: a kinematic holder carrying the area, under the camera.
+    camera->Transform().Position({0, 0, -5});
+    Host::GameObject& holder = scene.Create("FruitAction", &camera->Transform());
+    holder.AddComponent<Host::Rigidbody2D>().BodyType(Host::RigidbodyType2D::Kinematic);
+    Host::GameObject& box = scene.Create("FruitArea", &holder.Transform());
+    auto& area = box.AddComponent<Host::BoxCollider2D>();
+    area.Size({4 * 8.9f, 14});
+    area.IsTrigger(true);
+    holder.AddComponent<CameraPath::CameraFruitAction>().col = &box.Transform();
+    auto fruitAt = [&](float x) {
+        Host::GameObject& o = scene.Create("Fruit");
+        o.Transform().Position({x, 0, 0});
+        auto& collider = o.AddComponent<Host::BoxCollider2D>();
+        collider.Size({0.5f, 0.5f});
+        collider.IsTrigger(true);
+        o.AddComponent<Host::SpriteRenderer>().Enabled(false);
+        o.AddComponent<ItemFruit>();
+        return o.GetComponent<Host::SpriteRenderer>();
+    };
+    Host::SpriteRenderer* near = fruitAt(5);
+    Host::SpriteRenderer* far = fruitAt(30);
+    scene.Step(2);
+    EXPECT_TRUE(near->Enabled());
+    EXPECT_FALSE(far->Enabled());
+    camera->Transform().Position({25, 0, -5});
+    scene.Step(2);
+    EXPECT_TRUE(far->Enabled());
 }
 
 TEST(PlainCameraFollower, EasesTowardTheCharacterFromBehind) {
