@@ -116,6 +116,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         }
     }
     if (!opts.screenshot.empty()) engine.Service<Renderer>().KeepLastFrame(true);
+    // Nobody sees the frames of a headless run without a screenshot: lay them out, draw nothing.
+    if (opts.headless && opts.screenshot.empty()) engine.Service<Renderer>().Drawing(false);
 
     std::string scene = opts.scene.empty() ? hooks.defaultScene : opts.scene;
     if (!scene.empty() && !engine.LoadSceneNow(scene)) return 2;

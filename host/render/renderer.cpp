@@ -29,6 +29,7 @@ struct Renderer::Impl {
     bool shutDown = false;
     bool inFrame = false;
     bool keepLastFrame = false;
+    bool drawing = true;
     std::vector<uint8_t> lastFrame; // RGBA rows of the last window frame
     int lastWidth = 0, lastHeight = 0;
     uint64_t framesDrawn = 0;
@@ -135,6 +136,12 @@ uint64_t Renderer::FramesDrawn() const {
 void Renderer::KeepLastFrame(bool on) {
     impl_->keepLastFrame = on;
 }
+void Renderer::Drawing(bool on) {
+    impl_->drawing = on;
+}
+bool Renderer::Drawing() const {
+    return impl_->drawing;
+}
 detail::RenderBackend* Renderer::Backend() {
     return impl_->backend.get();
 }
@@ -170,7 +177,7 @@ Camera* Renderer::MainCamera() const {
 
 void Renderer::Render() {
     auto& im = *impl_;
-    if (!im.backend) return;
+    if (!im.backend || !im.drawing) return;
     detail::RenderBackend& b = *im.backend;
     b.RefreshSize();
     im.inFrame = true;
@@ -209,7 +216,7 @@ void Renderer::Render() {
 
 void Renderer::Present() {
     auto& im = *impl_;
-    if (!im.backend) return;
+    if (!im.backend || !im.drawing) return;
     detail::RenderBackend& b = *im.backend;
     b.Flush();
     if (im.window) {

@@ -55,6 +55,9 @@ public:
 
     // With a window, keeps a copy of each frame before it is shown, for SaveScreenshot.
     void KeepLastFrame(bool on);
+    // Off: frames are laid out but no pixel is drawn (a headless run that keeps no picture).
+    void Drawing(bool on);
+    bool Drawing() const;
     // Writes the last drawn frame as a PNG; false (with an error logged) when there is no frame yet
     // or the file cannot be written.
     bool SaveScreenshot(const std::string& path);

@@ -122,7 +122,8 @@ void UISystem::VisitChildren(Transform& t, const Parent& p) {
 void UISystem::Render() {
     detail::RenderBackend* b = renderer_.Backend();
     if (!b || rects_.empty()) return;
-    Layout();
+    Layout(); // touches are hit-tested against it even when nothing is drawn
+    if (!renderer_.Drawing()) return;
     UIDrawContext ctx{b, scale_, kReferenceHeight};
     for (UIRect* r : order_)
         for (UIWidget* w : r->widgets_)

@@ -26,6 +26,20 @@ protected:
     }
 };
 
+TEST_F(Drawing, WithDrawingOffFramesRunButNoPixelChanges) {
+    AddSprite("Box", "blue", {2, 1, 0});
+    scene_.Step();
+    Renderer().Drawing(false);
+    scene_.GetEngine().Find("Box")->Transform().Position({-2, 1, 0});
+    scene_.Step(3);
+    EXPECT_EQ(Renderer().FramesDrawn(), 1u);
+    EXPECT_EQ(PixelAtWorld(2, 1), kBlue); // the last drawn frame stays
+    Renderer().Drawing(true);
+    scene_.Step();
+    EXPECT_EQ(PixelAtWorld(-2, 1), kBlue);
+    EXPECT_EQ(PixelAtWorld(2, 1), kBackground);
+}
+
 TEST_F(Drawing, DrawsASpriteAtItsPlaceAndSize) {
     AddSprite("Box", "blue", {2, 1, 0});
     scene_.Step();

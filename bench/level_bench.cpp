@@ -1,0 +1,61 @@
+// One frame of the first level in steady play, headless: the play scene with its HUD, the path
+// camera, the level's objects and the hero walking right (and jumping now and then) from a
+// scripted input.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "alloc_counter.hpp"
+#include "game/game.hpp"
+#include "game/play/constants.hpp"
+#include "host/engine.hpp"
+#include "host/input/input.hpp"
+#include "host/layers.hpp"
+#include "host/render/renderer.hpp"
+
+namespace {
+
+// Walks right the whole time, jumping every two seconds.
+std::string Script(int frames) {
+    std::string s = "1 key down RightArrow\n";
+    for (int f = 120; f < frames; f += 120)
+        s += std::to_string(f) + " key down Z\n" + std::to_string(f + 20) + " key up Z\n";
+    return s;
+}
+
+void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
+    constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
+    Host::EngineConfig config;
+    config.dataDir = ":memory:";
+    config.seed = 1;
+    Host::Engine engine(config);
+    Host::Layers::LoadFromFile(engine.AssetPath("layers.json"));
+    Host::AppOptions options;
+    options.level = 1;
+    Game::Setup(engine, options);
+    engine.Service<Host::Renderer>().Drawing(drawing);
+    std::string error;
+    if (!engine.Service<Host::Input>().LoadScriptText(Script(100000), "bench", error) ||
+        !engine.LoadSceneNow(Constants::MainGameScene)) {
+        state.SkipWithError(("no play scene: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
+    uint64_t frames = 0;
+    uint64_t before = Bench::Allocations();
+    for (auto _ : state) {
+        engine.Step(Host::Engine::kHeadlessFrame);
+        ++frames;
+    }
+    uint64_t allocs = Bench::Allocations() - before;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+}
+// A fixed number of frames: steady play on the way through the level, before its finish.
+// The headless program's frame (nothing drawn), and the same frame drawn into the off-screen
+// surface as for a screenshot.
+BENCHMARK_CAPTURE(BM_Stage1_1Frame, headless, false)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();
