@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "alloc_counter.hpp"
+#include "frame_loop.hpp"
 #include "game/game.hpp"
 #include "game/play/constants.hpp"
 #include "host/engine.hpp"
@@ -41,14 +41,7 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
         return;
     }
     for (int i = 0; i < kWarmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
-    uint64_t frames = 0;
-    uint64_t before = Bench::Allocations();
-    for (auto _ : state) {
-        engine.Step(Host::Engine::kHeadlessFrame);
-        ++frames;
-    }
-    uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    Bench::StepFrames(state, engine);
 }
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen

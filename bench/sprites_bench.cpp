@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "alloc_counter.hpp"
+#include "frame_loop.hpp"
 #include "host/game_object.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/renderer.hpp"
@@ -38,15 +38,7 @@ void BM_Draw1000Sprites(benchmark::State& state) {
         r.sortingOrder = static_cast<int>(next() * 10);
     }
     scene.Step(10); // warm up: starts, uploads, buffer growth
-    uint64_t frames = 0;
-    uint64_t before = Bench::Allocations();
-    for (auto _ : state) {
-        scene.GetEngine().Step(Host::Engine::kHeadlessFrame);
-        ++frames;
-    }
-    uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    Bench::StepFrames(state, scene.GetEngine());
     state.counters["sprites"] = 1000;
 }
 BENCHMARK(BM_Draw1000Sprites)->Unit(benchmark::kMillisecond);
@@ -61,15 +53,7 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i)
         engine.Step(Host::Engine::kHeadlessFrame); // warm up: a full particle cycle
-    uint64_t frames = 0;
-    uint64_t before = Bench::Allocations();
-    for (auto _ : state) {
-        engine.Step(Host::Engine::kHeadlessFrame);
-        ++frames;
-    }
-    uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    Bench::StepFrames(state, engine);
 }
 BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond);
 
