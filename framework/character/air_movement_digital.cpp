@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/character/air_jump.hpp"
 #include "framework/character/character.hpp"
 #include "framework/character/input.hpp"
 #include "framework/character/time_manager.hpp"
@@ -59,9 +60,7 @@ Movement* AirMovement_Digital::Init(Character* c, std::vector<MovementVariable>&
 }
 
 float AirMovement_Digital::TakeOffSpeed(float height) const {
-    const float g = character ? character->DefaultGravity() : -9.8f;
-    // A negative height or an upward gravity has no take-off speed; 0 keeps the body finite.
-    return std::sqrt(std::max(0.0f, -2 * g * relativeJumpGravity * height));
+    return AirJump::TakeOffSpeed(character, relativeJumpGravity, height);
 }
 
 float AirMovement_Digital::FlipSign() const {
@@ -69,8 +68,7 @@ float AirMovement_Digital::FlipSign() const {
 }
 
 float AirMovement_Digital::CurrentGravity() const {
-    const float g = character->DefaultGravity();
-    return character->Velocity().y >= 0 ? g * relativeJumpGravity : g;
+    return AirJump::Gravity(*character, relativeJumpGravity);
 }
 
 Kinetra::AnimationState AirMovement_Digital::AnimationState() const {
@@ -148,12 +146,7 @@ void AirMovement_Digital::DoMove() {
             jumpStart = false;
         showJumpStartedAnimation = true;
     }
-    Kinetra::Input* in = character->Input();
-    if (in)
-        MoveInX(in->HorizontalAxis(), in->HorizontalAxisDigital(), static_cast<int>(in->RunButton()));
-    else
-        MoveInX(0, 0, 0);
-    MoveInY();
+    AirJump::MoveFromInput(*this, *character);
 }
 
 void AirMovement_Digital::MoveInX(float, int horizontalAxisDigital, int) {

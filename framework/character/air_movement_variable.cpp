@@ -1,8 +1,8 @@
 #include "framework/character/air_movement_variable.hpp"
 
 #include <algorithm>
-#include <cmath>
 
+#include "framework/character/air_jump.hpp"
 #include "framework/character/character.hpp"
 #include "framework/character/hero_hooks.hpp"
 #include "framework/character/input.hpp"
@@ -51,14 +51,11 @@ Movement* AirMovement_Variable::Init(Character* c, std::vector<MovementVariable>
 }
 
 float AirMovement_Variable::TakeOffSpeed(float height) const {
-    const float g = character ? character->DefaultGravity() : -9.8f;
-    // A negative height or an upward gravity has no take-off speed; 0 keeps the body finite.
-    return std::sqrt(std::max(0.0f, -2 * g * relativeJumpGravity * height));
+    return AirJump::TakeOffSpeed(character, relativeJumpGravity, height);
 }
 
 float AirMovement_Variable::CurrentGravity() const {
-    const float g = character->DefaultGravity();
-    return character->Velocity().y >= 0 ? g * relativeJumpGravity : g;
+    return AirJump::Gravity(*character, relativeJumpGravity);
 }
 
 Kinetra::AnimationState AirMovement_Variable::AnimationState() const {
@@ -117,12 +114,7 @@ void AirMovement_Variable::DoMove() {
             showJumpStartedAnimation = true;
         }
     }
-    Kinetra::Input* in = character->Input();
-    if (in)
-        MoveInX(in->HorizontalAxis(), in->HorizontalAxisDigital(), static_cast<int>(in->RunButton()));
-    else
-        MoveInX(0, 0, 0);
-    MoveInY();
+    AirJump::MoveFromInput(*this, *character);
 }
 
 void AirMovement_Variable::MoveInX(float, int horizontalAxisDigital, int) {
