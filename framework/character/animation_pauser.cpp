@@ -1,6 +1,5 @@
 #include "framework/character/animation_pauser.hpp"
 
-#include "framework/character/time_manager.hpp"
 #include "host/game_object.hpp"
 #include "host/registry.hpp"
 
@@ -11,36 +10,19 @@ HOST_REGISTER(AnimationPauser, "Kinetra::AnimationPauser");
 void AnimationPauser::OnStart() {
     myAnimator.Reset(GetComponent<Host::Animator>());
     mySpriteAnimator.Reset(GetComponent<Host::SpriteAnimator>());
-    if (TimeManager* clock = TimeManager::Instance()) {
-        pausedEvents =
-            clock->GamePaused.Subscribe(this, [this](Host::Object*, const EventArgs&) { Paused(); });
-        unpausedEvents =
-            clock->GameUnPaused.Subscribe(this, [this](Host::Object*, const EventArgs&) { UnPaused(); });
-    }
-    if (TimeManager::Paused()) Paused();
+    pauses.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
 }
 
-void AnimationPauser::OnDestroy() {
-    // The handles know their events; tearing a scene down never has to find (or make) a clock.
-    pausedEvents.Disconnect();
-    unpausedEvents.Disconnect();
-}
+void AnimationPauser::OnDestroy() { pauses.Stop(); }
 
 void AnimationPauser::Paused() {
-    if (myAnimator && myAnimator->Enabled()) {
-        myAnimator->Enabled(false);
-        froze = true;
-    }
-    if (mySpriteAnimator && mySpriteAnimator->Enabled()) {
-        mySpriteAnimator->Enabled(false);
-        frozeSprites = true;
-    }
+    animatorFreeze.Freeze(myAnimator.Get());
+    spriteFreeze.Freeze(mySpriteAnimator.Get());
 }
 
 void AnimationPauser::UnPaused() {
-    if (froze && myAnimator) myAnimator->Enabled(true);
-    if (frozeSprites && mySpriteAnimator) mySpriteAnimator->Enabled(true);
-    froze = frozeSprites = false;
+    animatorFreeze.Thaw(myAnimator.Get());
+    spriteFreeze.Thaw(mySpriteAnimator.Get());
 }
 
 } // namespace Kinetra

@@ -1,8 +1,8 @@
 #pragma once
 #include "host/anim/animator.hpp"
 #include "host/anim/sprite_animator.hpp"
+#include "framework/character/pause_listener.hpp"
 #include "host/component.hpp"
-#include "host/event.hpp"
 
 namespace Kinetra {
 
@@ -23,8 +23,8 @@ private:
 
     Host::Ref<Host::Animator> myAnimator;
     Host::Ref<Host::SpriteAnimator> mySpriteAnimator;
-    bool froze = false, frozeSprites = false; // what the pause switched off
-    Host::Connection pausedEvents, unpausedEvents;
+    PauseFreeze animatorFreeze, spriteFreeze;
+    PauseListener pauses;
 };
 
 } // namespace Kinetra

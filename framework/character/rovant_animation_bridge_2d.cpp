@@ -35,34 +35,17 @@ void RovantAnimationBridge_2D::OnStart() {
     state = Kinetra::AnimationState::NONE;
     priority = -1;
 
-    if (TimeManager* clock = TimeManager::Instance()) {
-        pausedEvents =
-            clock->GamePaused.Subscribe(this, [this](Host::Object*, const EventArgs&) { Paused(); });
-        unpausedEvents =
-            clock->GameUnPaused.Subscribe(this, [this](Host::Object*, const EventArgs&) { UnPaused(); });
-    }
-    if (TimeManager::Paused()) Paused();
+    pauses.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
 }
 
 void RovantAnimationBridge_2D::OnDestroy() {
     stateChanges.Disconnect();
-    // The handles know their events; tearing a scene down never has to find (or make) a clock.
-    pausedEvents.Disconnect();
-    unpausedEvents.Disconnect();
+    pauses.Stop();
 }
 
-void RovantAnimationBridge_2D::Paused() {
-    if (myAnimator && myAnimator->Enabled()) {
-        myAnimator->Enabled(false);
-        disabledAnimator = true;
-    }
-}
+void RovantAnimationBridge_2D::Paused() { animatorFreeze.Freeze(myAnimator.Get()); }
 
-void RovantAnimationBridge_2D::UnPaused() {
-    // Only what the pause switched off comes back on.
-    if (disabledAnimator && myAnimator) myAnimator->Enabled(true);
-    disabledAnimator = false;
-}
+void RovantAnimationBridge_2D::UnPaused() { animatorFreeze.Thaw(myAnimator.Get()); }
 
 void RovantAnimationBridge_2D::AnimationStateChanged(const AnimationEventArgs& args) {
     // Compared with the newest entry: a change back to a state queued earlier (WALK behind a

@@ -6,6 +6,7 @@
 #include "framework/character/animation_bridge.hpp"
 #include "framework/character/animation_state.hpp"
 #include "framework/character/character_events.hpp"
+#include "framework/character/pause_listener.hpp"
 #include "framework/character/priority_queue.hpp"
 #include "host/anim/animator.hpp"
 #include "host/component.hpp"
@@ -68,8 +69,9 @@ private:
     // Animator updates seen since the last play: a played state that is still not shown after
     // one of them never will be (the controller has no such state), so the bridge goes on.
     int animatorUpdatesSincePlay = 0;
-    bool disabledAnimator = false; // the pause switched the animator off
-    Host::Connection stateChanges, pausedEvents, unpausedEvents;
+    PauseFreeze animatorFreeze;
+    PauseListener pauses;
+    Host::Connection stateChanges;
 };
 
 } // namespace Kinetra
