@@ -214,7 +214,7 @@ void Torvik::Death() {
     }
     PlayState(anim, "DEATH");
     if (TorvikController* controller = TorvikController::Instance()) controller->IsController(false);
-    if (CameraPath::CameraScript* camera = CameraPath::CameraScript::Instance()) camera->StopCamera();
+    if (CameraPath::CameraScript* camera = CameraPath::CameraScript::Main()) camera->StopCamera();
     if (LifeBars* bar = LifeBars::Instance()) bar->_isStop = true;
     GameSharedPref::SetStoneAxe(0);
     GameSharedPref::SetFireBall(0);

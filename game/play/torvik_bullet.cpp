@@ -3,6 +3,7 @@
 #include "game/play/enemy_base.hpp"
 #include "game/play/inaminate_object_base.hpp"
 #include "game/play/item_base.hpp"
+#include "game/play/item_egg.hpp"
 #include "game/play/life_and_score.hpp"
 #include "game/play/pool_utils.hpp"
 #include "game/play/tags.hpp"
@@ -29,6 +30,8 @@ void TorvikBullet::OnTriggerEnter2D(Host::Collider2D& other) {
         HitInaminate(obj);
         GiveBack();
     } else if (obj.CompareTag(Tags::Egg)) {
+        // A hidden egg not yet popped is unseen: the bullet passes it (only the hero opens it).
+        if (const ItemHiddenEgg* hidden = obj.GetComponent<ItemHiddenEgg>(); hidden && !hidden->IsAction) return;
         if (IEgg* egg = obj.GetComponent<IEgg>()) egg->Catch(GameObject());
         GiveBack();
     } else if (obj.CompareTag(Tags::Enemy)) {

@@ -436,6 +436,28 @@ TEST_F(SkyTest, TheHeroGoesUpToPathOneAndComesBackOnPathZero) {
     EXPECT_EQ(camera_->actualPathIndex, 0);
 }
 
+// Nothing placed by hand: the character stands on the lift, the hero's platform rays make it
+// ride, and the lift carries it up to the sky mark.
+TEST_F(SkyTest, TheHeroStandingOnTheLiftIsCarriedUpAndArrivesAbove) {
+    groundLayers_ = 1 | 1 << kPlatformLayer; // the lift is ground to the character
+    MakePassage(0.2f);
+    hero_->platformMask = 1 << kPlatformLayer;
+    // Feet on the lift's top: its centre is 0.5 above the ground, its top 0.05 higher.
+    body_.object->Transform().Position({kFeet.x, kFeet.y + 0.55f + 0.8f, 0});
+    Step(3);
+    ASSERT_EQ(body_.object->Transform().Parent(), &lift_->Transform()) << "rides the lift";
+
+    bool carried = false;
+    for (int i = 0; i < 300 && !sky_->IsEndSky; ++i) {
+        Step();
+        carried = carried || (body_.object->Transform().Parent() == &lift_->Transform() && body_.FeetY() > kFeet.y + 2);
+    }
+    EXPECT_TRUE(carried) << "still on the lift on the way up";
+    ASSERT_TRUE(sky_->IsEndSky);
+    ExpectNear(body_.object->Transform().Position(), {30, 12, 0});
+    EXPECT_EQ(camera_->actualPathIndex, 1);
+}
+
 TEST_F(SkyTest, NoReturnBeforeTheAscentEndedNorAtTheTopOutsideItsReach) {
     MakePassage();
     sky_->collideGround = &Mark({40, 50, 0}); // the hero is always below it

@@ -100,6 +100,7 @@ protected:
         o.AddComponent<Kinetra::BaseCollisions>();
         body_.character = &o.AddComponent<Kinetra::Character>();
         body_.character->input = body_.input;
+        body_.character->layerMask = body_.character->geometryLayerMask = groundLayers_;
         TestSupport::AddBoxRays(*body_.character);
         // The hero's ground and air movements, made through their wrappers as a level makes them.
         auto& ground = o.AddComponent<Kinetra::GroundMovement>();
@@ -186,6 +187,8 @@ protected:
         TestSupport::ScriptedInput* input = nullptr;
         float FeetY() const { return object->Transform().Position().y - 0.8f; }
     } body_;
+    // The layers the character stands on and collides with (set before MakeHero).
+    int groundLayers_ = 1;
     Host::Animator* anim_ = nullptr;
     Host::GameObject* gunTip_ = nullptr;
     Torvik* hero_ = nullptr;

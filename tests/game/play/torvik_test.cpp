@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/character/hero_hooks.hpp"
+#include "game/play/camera_script.hpp"
 #include "game/play/item_base.hpp"
 #include "game/play/jump_pop.hpp"
 #include "game/play/level_manager.hpp"
@@ -198,6 +199,21 @@ TEST_F(HeroTest, DeathRunsOnceAndTheBodyFallsOffTheLevel) {
     hero_->Death();
     EXPECT_EQ(Popups(), 1);
     EXPECT_EQ(store_.GetInt("total_death"), 1);
+}
+
+TEST_F(HeroTest, DeathMakesNoPathCameraWhereThereIsNone) {
+    MakeHero();
+    hero_->Death();
+    EXPECT_TRUE(engine_.FindObjectsOfType<CameraPath::CameraScript>().empty());
+    EXPECT_EQ(Popups(), 1);
+}
+
+TEST_F(HeroTest, DeathStopsTheScenesPathCamera) {
+    auto* camera = &engine_.FindWithTag("MainCamera")->AddComponent<CameraPath::CameraScript>();
+    MakeHero();
+    hero_->Death();
+    EXPECT_TRUE(camera->IsStop);
+    EXPECT_EQ(engine_.FindObjectsOfType<CameraPath::CameraScript>().size(), 1u);
 }
 
 TEST_F(HeroTest, ADeadHeroNeitherCollectsNorShootsNorBounces) {

@@ -7,6 +7,7 @@
 
 #include "game/play/inaminate_object_base.hpp"
 #include "game/play/item_base.hpp"
+#include "game/play/item_egg.hpp"
 #include "game/play/pool_utils.hpp"
 #include "game/play/tags.hpp"
 #include "torvik_fixture.hpp"
@@ -265,6 +266,40 @@ TEST_F(BulletHitTest, AnEggIsOpenedByTheBullet) {
     Step();
     EXPECT_EQ(egg.by, &bullet.GameObject());
     EXPECT_FALSE(bullet.GameObject().ActiveSelf());
+}
+
+// A hidden egg the hero has not popped is not there for a bullet: the bullet flies on and the
+// egg stays shut. Visible eggs, and a hidden egg once popped, take the bullet.
+TEST_F(BulletHitTest, OnlyEggsInSightStopABullet) {
+    struct Case {
+        const char* what;
+        bool hidden;
+        bool popped;
+        bool bulletGivenBack;
+    };
+    const Case cases[] = {{"visible egg", false, false, true},
+                          {"hidden egg, unseen", true, false, false},
+                          {"hidden egg, popped", true, true, true}};
+    MakeHero();
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Host::Vector3 at{kAway.x + (x += 5), kAway.y, 0};
+        Host::GameObject& target = Target(Tags::Egg, at);
+        if (c.hidden) {
+            auto& egg = target.AddComponent<ItemHiddenEgg>();
+            egg.IsAction = c.popped;
+            egg.addition = 1; // armed, so only the bullet rule keeps it shut
+        } else {
+            target.AddComponent<ItemEgg>();
+        }
+        auto& bullet = BulletAt<TorvikBulletStone>(at);
+        Step();
+        EXPECT_EQ(!bullet.GameObject().ActiveSelf(), c.bulletGivenBack);
+        if (c.hidden && !c.popped) {
+            EXPECT_FALSE(target.GetComponent<ItemHiddenEgg>()->IsAction);
+        }
+    }
 }
 
 TEST_F(BulletHitTest, AnEnemyHitByTwoBulletsInOneStepScoresOnce) {
