@@ -298,6 +298,7 @@ def character(lv, x, y, controls):
                 "input": {"ref": ids["input"]},
                 # stands on ground, jump pads and platforms
                 "layerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
+                "geometryLayerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
                 "feetColliders": [ray(-HALF_W + 0.05, -HALF_H), ray(0, -HALF_H), ray(HALF_W - 0.05, -HALF_H)],
                 "leftColliders": [ray(-HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
                 "rightColliders": [ray(HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
