@@ -113,6 +113,19 @@ TEST_F(CatalogueTest, AWokenWalkerAndBoulderGoLeftAlongTheGround) {
     }
 }
 
+TEST_F(CatalogueTest, AnIcicleFallsOnceTheHeroWalksIntoItsLine) {
+    MakeHero();
+    Host::GameObject& o = Place("Icicle", {8, kGroundTop + 4.5f, 0}); // its line 3 wide, 1.5 up
+    auto* icicle = o.GetComponent<InaminateIcicle>();
+    Step(10);
+    EXPECT_FALSE(icicle->IsAction) << "the hero is left of the line";
+    body_.object->Transform().Position({6, kFeet.y + 0.8f, 0});
+    Step(2);
+    EXPECT_TRUE(icicle->IsAction);
+    RunFor(1.5f);
+    EXPECT_NEAR(o.Transform().Position().y, kGroundTop + 1.2f, 0.05f) << "fallen, resting on the ground";
+}
+
 TEST_F(CatalogueTest, AMovingPlatformSetsOffByItselfAndComesBack) {
     Host::GameObject& o = Place("PlatformMove", {3, 3, 0});
     float furthest = 3;
