@@ -7,6 +7,9 @@ import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SEGMENTS = 10
+# The camera's areas keep off layer 2, whose crossings set off icicles, and off the layers the
+# character's rays read.
+CAMERA_AREA_LAYER = 10
 VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
 
 
@@ -51,7 +54,7 @@ def main():
         {"type": "CameraPath::CameraScript"}],
         "children": [
             # Wakes boulders and enemies from the middle of the view to 2 units past its right edge.
-            {"name": "EnemyArea", "layer": 2, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
+            {"name": "EnemyArea", "layer": CAMERA_AREA_LAYER, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
                 {"type": "Host::BoxCollider2D", "fields": {"size": [VIEW_HALF_W + 2, 14], "isTrigger": True}},
                 {"type": "CameraPath::CameraEnemyAndBoulderAction"}]},
             # Shows fruit once it is in view: the area is centred on the view's left edge and
@@ -59,7 +62,7 @@ def main():
             {"id": 20, "name": "FruitAction", "position": [0, 0, 10], "components": [
                 {"type": "Host::Rigidbody2D", "fields": {"bodyType": 1}},
                 {"type": "CameraPath::CameraFruitAction", "fields": {"col": {"ref": 21}}}],
-             "children": [{"id": 21, "name": "FruitArea", "layer": 2, "components": [
+             "children": [{"id": 21, "name": "FruitArea", "layer": CAMERA_AREA_LAYER, "components": [
                  {"type": "Host::BoxCollider2D", "fields": {"size": [4 * VIEW_HALF_W + 1, 14], "isTrigger": True}}]}]},
         ]}
     objects = [
