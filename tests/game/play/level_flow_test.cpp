@@ -6,6 +6,8 @@
 #include "game/play/game_manager.hpp"
 #include "game/play/game_shared_pref.hpp"
 #include "game/play/life_bars.hpp"
+#include "game/play/torvik.hpp"
+#include "game/play/torvik_bullet.hpp"
 #include "host/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/storage/player_settings.hpp"
@@ -42,6 +44,26 @@ TEST(PlayScene, LoadsTheStoredLevelOrLeavesForTheEndPastTheLast) {
             EXPECT_EQ(engine.ActiveSceneName(), "EndGameScene");
         }
     }
+}
+
+// The camera carries trigger areas over the whole view; a thrown axe stops at untagged
+// colliders, so it must not take those areas for level geometry.
+TEST(PlayScene, TheHerosAxeFliesOnThroughTheCamerasAreas) {
+    Host::TestScene scene(WithAssets());
+    Host::Engine& engine = scene.GetEngine();
+    Game::Setup(engine, Host::AppOptions{});
+    engine.Service<Host::PlayerSettings>().SetInt(GameSharedPref::kMaxLevel, 1);
+    ASSERT_TRUE(engine.LoadSceneNow("MainGameScene"));
+    scene.Step(2);
+    Torvik* hero = Torvik::Instance();
+    ASSERT_NE(hero, nullptr);
+    hero->StoneAx();
+    hero->IsFire(true);
+    const float from = hero->Transform().Position().x;
+    scene.Step(10);
+    const TorvikBulletStone* axe = engine.FindObjectOfType<TorvikBulletStone>();
+    ASSERT_NE(axe, nullptr);
+    EXPECT_GT(axe->Transform().Position().x, from + 1.5f);
 }
 
 class FinishLine : public ::testing::Test {
