@@ -12,8 +12,8 @@ A source has three sections:
             <char>, with the given fields and child positions overridden. Values are JSON when
             they parse as JSON, else "x,y" pairs, "x,y;x,y" lists of points, or plain text.
             Built-in kinds: BossIn (the boss's wake-up area, 1 x 12 cells up from the cell),
-            CheckPoint (a check point area) and Ground (an extra solid cell, e.g. on top of a
-            platform's path).
+            CheckPoint (a check point area), Ground (an extra solid cell, e.g. on top of a
+            platform's path) and EnemyLevelController (gives the path flyers random pass times).
   [objects] <kind> <settings>:
               level    numberBars=N Bg=NAME
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
@@ -209,6 +209,8 @@ def built_in(lv, kind, words, x, y):
     if kind == "CheckPoint":
         return {"name": "CheckPoint", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
                 "components": [trigger(1, 12, (0, 6)), {"type": "CheckPoint"}]}
+    if kind == "EnemyLevelController":
+        return {"name": "EnemyLevelController", "position": [x, y, 0], "components": [{"type": "EnemyLevelController"}]}
     if kind == "Ground":
         return {"name": "Ground", "position": [x, y, 0], "components": [
             {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite("ground")]}
