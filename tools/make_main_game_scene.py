@@ -8,8 +8,10 @@ import pathlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SEGMENTS = 10
 # The camera's areas keep off layer 2, whose crossings set off icicles, and off the layers the
-# character's rays read.
+# character's rays read. Their tag of their own keeps them from reading as level geometry (which
+# is untagged), so the hero's bullets fly on through them.
 CAMERA_AREA_LAYER = 10
+CAMERA_AREA_TAG = "CameraArea"
 VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
 
 
@@ -54,7 +56,7 @@ def main():
         {"type": "CameraPath::CameraScript"}],
         "children": [
             # Wakes boulders and enemies from the middle of the view to 2 units past its right edge.
-            {"name": "EnemyArea", "layer": CAMERA_AREA_LAYER, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
+            {"name": "EnemyArea", "tag": CAMERA_AREA_TAG, "layer": CAMERA_AREA_LAYER, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
                 {"type": "Host::BoxCollider2D", "fields": {"size": [VIEW_HALF_W + 2, 14], "isTrigger": True}},
                 {"type": "CameraPath::CameraEnemyAndBoulderAction"}]},
             # Shows fruit once it is in view: the area is centred on the view's left edge and
@@ -62,7 +64,7 @@ def main():
             {"id": 20, "name": "FruitAction", "position": [0, 0, 10], "components": [
                 {"type": "Host::Rigidbody2D", "fields": {"bodyType": 1}},
                 {"type": "CameraPath::CameraFruitAction", "fields": {"col": {"ref": 21}}}],
-             "children": [{"id": 21, "name": "FruitArea", "layer": CAMERA_AREA_LAYER, "components": [
+             "children": [{"id": 21, "name": "FruitArea", "tag": CAMERA_AREA_TAG, "layer": CAMERA_AREA_LAYER, "components": [
                  {"type": "Host::BoxCollider2D", "fields": {"size": [4 * VIEW_HALF_W + 1, 14], "isTrigger": True}}]}]},
         ]}
     objects = [

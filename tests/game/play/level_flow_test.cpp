@@ -6,6 +6,8 @@
 #include "game/play/game_manager.hpp"
 #include "game/play/game_shared_pref.hpp"
 #include "game/play/life_bars.hpp"
+#include "game/play/torvik.hpp"
+#include "game/play/torvik_bullet.hpp"
 #include "host/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/storage/player_settings.hpp"
@@ -42,6 +44,29 @@ TEST(PlayScene, LoadsTheStoredLevelOrLeavesForTheEndPastTheLast) {
             EXPECT_EQ(engine.ActiveSceneName(), "EndGameScene");
         }
     }
+}
+
+// The camera carries trigger areas that always overlap the view; a thrown axe must fly on
+// through them and not take them for level geometry.
+TEST(PlayScene, AThrownAxeFliesThroughTheCamerasAreas) {
+    Host::TestScene scene(WithAssets());
+    Host::Engine& engine = scene.GetEngine();
+    Game::Setup(engine, Host::AppOptions{});
+    engine.Service<Host::PlayerSettings>().SetInt(GameSharedPref::kMaxLevel, 1);
+    ASSERT_TRUE(engine.LoadSceneNow("MainGameScene"));
+    scene.Step(2);
+    Torvik* hero = Torvik::Instance();
+    ASSERT_NE(hero, nullptr);
+    hero->StoneAx();
+    hero->IsFire(true);
+    scene.Step(2);
+    hero->IsFire(false);
+    scene.RunFor(0.3f);
+    std::vector<TorvikBulletStone*> flying;
+    for (TorvikBulletStone* axe : engine.FindObjectsOfType<TorvikBulletStone>())
+        if (axe->GameObject().ActiveInHierarchy()) flying.push_back(axe);
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_GT(flying[0]->Transform().Position().x, hero->Transform().Position().x + 1);
 }
 
 class FinishLine : public ::testing::Test {
