@@ -306,6 +306,17 @@ def piece(i):
     return draw
 
 
+def burst(size):
+    """A puff of the explosion effect, growing over its frames."""
+    def draw(c):
+        r = 6 + size * 4
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            c.disc(16 + dx * r * 0.6, 16 + dy * r * 0.6, r * 0.55, ORANGE)
+        c.disc(16, 16, r * 0.7, YELLOW)
+        c.disc(16, 16, r * 0.35, WHITE)
+    return draw
+
+
 def corba_shot(c):
     c.disc(6, 6, 6, PURPLE)
     c.disc(5, 5, 3, PINK)
@@ -343,6 +354,8 @@ for pose in ("idle0", "idle1", "throw", "hurt"):
     sprite("boss_" + pose, 96, 96, boss(pose))
 for i in range(8):
     sprite(f"image-{i + 1}", 24, 24, piece(i), pivot=(0.5, 0.5))
+for i in range(3):
+    sprite(f"explosion_{i}", 32, 32, burst(i), pivot=(0.5, 0.5))
 sprite("corba_bullet", 12, 12, corba_shot, pivot=(0.5, 0.5))
 sprite("stone_bullet", 16, 16, stone_shot, pivot=(0.5, 0.5))
 
@@ -355,6 +368,7 @@ clip("frog_idle", ["frog_idle"], 0.5)
 clip("frog_jump", ["frog_jump"], 0.5, loop=False)
 for name in ("octopi", "drusk", "vurlo"):
     clip(name + "_fly", [name + "_0", name + "_1"], 0.2)
+clip("explosion", ["explosion_0", "explosion_1", "explosion_2"], 0.1, loop=False)
 clip("boss_idle", ["boss_idle0", "boss_idle1"], 0.4)
 clip("boss_attack", ["boss_throw"], 0.583, loop=False)  # as long as the boss's throw
 clip("boss_hurt", ["boss_hurt", "boss_idle0"], 0.2, loop=False)
@@ -583,6 +597,10 @@ TEMPLATES["stone_bullet"] = obj(Ids(), "stone_bullet", [
     {"type": "Host::CircleCollider2D", "fields": {"radius": 0.25, "isTrigger": True}},
     renderer("stone_bullet", order=3), {"type": "BulletEnemyGrenade", "fields": {"InitialAngle": 45}}],
     tag="BulletEnemy")
+# The effect left where a hazard or an enemy is destroyed; it gives itself back to its pool.
+TEMPLATES["Explosion"] = obj(Ids(), "Explosion", [
+    renderer("explosion_0", order=4), animator("explosion"), {"type": "Explosion", "fields": {"timeDestroy": 0.5}}],
+    layer=0)
 # The boss's burst picks each piece's picture by name ("image-1".."image-8").
 TEMPLATES["boss_death"] = obj(Ids(), "boss_death", [
     {"type": "Host::Rigidbody2D", "fields": {"gravityScale": 1, "mass": 1}}, renderer("image-1", order=3)])

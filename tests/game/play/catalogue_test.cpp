@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kCatalogue[] = {
     "Rock", "Fire", "Boulder", "Icicle", "InaminateFlower", "enm_coyote", "PlatformMove", "PlatformDrop",
     "JumpPop", "SkyPassage", "EnemyWalker", "EnemySnail", "EnemyFrog", "enm_octopi", "enm_drusk", "enm_vurlo",
-    "Boss", "corba_bullet", "stone_bullet", "boss_death"};
+    "Boss", "corba_bullet", "stone_bullet", "boss_death", "Explosion"};
 
 class CatalogueTest : public HeroTest {
 protected:
@@ -33,7 +33,8 @@ protected:
         const std::filesystem::path to = std::filesystem::path(assets_.Root()) / "resources";
         for (const char* name : kCatalogue) {
             const std::string file = std::string(name) + ".template.json";
-            std::filesystem::copy_file(from / file, to / file);
+            // over the hero fixture's bare stand-ins
+            std::filesystem::copy_file(from / file, to / file, std::filesystem::copy_options::overwrite_existing);
         }
     }
 
@@ -75,6 +76,7 @@ TEST_F(CatalogueTest, EveryTemplateMakesItsObjectWithItsTagAndArt) {
         {"Boss", "Boss", Tags::Enemy},
         {"corba_bullet", "EnemyBullet", Tags::BulletEnemy},
         {"stone_bullet", "BulletEnemyGrenade", Tags::BulletEnemy},
+        {"Explosion", "Explosion", Tags::Untagged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
