@@ -1,6 +1,6 @@
 // One frame of the first level in steady play, headless: the play scene with its HUD, the path
-// camera, the level's objects and the hero walking right (and jumping now and then) from a
-// scripted input.
+// camera, the level's objects and the hero played by the level's committed finish script
+// (frames 120 to 720: eggs, water, the first snail, rock and walker, axes in flight).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,14 +15,6 @@
 
 namespace {
 
-// Walks right the whole time, jumping every two seconds.
-std::string Script(int frames) {
-    std::string s = "1 key down RightArrow\n";
-    for (int f = 120; f < frames; f += 120)
-        s += std::to_string(f) + " key down Z\n" + std::to_string(f + 20) + " key up Z\n";
-    return s;
-}
-
 void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
     constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
     Host::EngineConfig config;
@@ -35,7 +27,7 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
     Game::Setup(engine, options);
     engine.Service<Host::Renderer>().Drawing(drawing);
     std::string error;
-    if (!engine.Service<Host::Input>().LoadScriptText(Script(100000), "bench", error) ||
+    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/stage1_1_finish.txt"), error) ||
         !engine.LoadSceneNow(Constants::MainGameScene)) {
         state.SkipWithError(("no play scene: " + error).c_str());
         return;

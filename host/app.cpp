@@ -122,6 +122,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     std::string scene = opts.scene.empty() ? hooks.defaultScene : opts.scene;
     if (!scene.empty() && !engine.LoadSceneNow(scene)) return 2;
 
+    const bool replay = !opts.inputFile.empty();
     long frames = 0;
     auto last = std::chrono::steady_clock::now();
     while (!stopRequested && !engine.QuitRequested()) {
@@ -132,7 +133,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine.Step(dt);
+            // A scripted run replays frame by frame, so a window plays it as headless does.
+            engine.Step(replay ? Engine::kHeadlessFrame : dt);
             auto spent = std::chrono::steady_clock::now() - now;
             auto frame = std::chrono::microseconds(16667);
             if (spent < frame) std::this_thread::sleep_for(frame - spent);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,10 +28,20 @@ struct Outcome {
     bool Logged(const std::string& text) const { return log.find(text) != std::string::npos; }
 };
 
-inline Outcome Play(int level, const std::string& script, int frames, const fs::path& dataDir) {
-    std::string command = Program().string() + " --headless --level " + std::to_string(level) + " --seed 1 --input " +
-                          (fs::path(TORVIK_ASSETS_DIR) / "input" / script).string() + " --frames " +
-                          std::to_string(frames) + " --data-dir " + dataDir.string() + " 2>&1";
+enum class Display { Headless, Window };
+
+// Headless, or in a real window on a virtual display (xvfb-run; see HasVirtualDisplay).
+inline Outcome Play(int level, const std::string& script, int frames, const fs::path& dataDir,
+                    Display display = Display::Headless) {
+    std::string args = " --level " + std::to_string(level) + " --seed 1 --input " +
+                       (fs::path(TORVIK_ASSETS_DIR) / "input" / script).string() + " --frames " +
+                       std::to_string(frames) + " --data-dir " + dataDir.string() + " 2>&1";
+    // The display's own libraries keep memory to the end; leak checks there would judge them.
+    std::string command = display == Display::Headless
+                              ? Program().string() + " --headless" + args
+                              : "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -s "
+                                "'-screen 0 1280x720x24' " +
+                                    Program().string() + args;
     Outcome run;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return run;
@@ -40,6 +51,8 @@ inline Outcome Play(int level, const std::string& script, int frames, const fs::
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+inline bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // A data folder of its own per test and process, so two builds' runs never share one.
 class Test : public ::testing::Test {

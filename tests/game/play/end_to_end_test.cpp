@@ -32,4 +32,14 @@ TEST_F(EndToEndStage1_1, RunningIntoTheGapCountsADeathAndOffersTheContinue) {
     EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 1);
 }
 
+// The level in a real window on a virtual display, driven by the same script.
+TEST_F(EndToEndStage1_1, InAWindowOnAVirtualDisplayTheScriptPlaysTheSameRun) {
+    if (!EndToEnd::HasVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    EndToEnd::Outcome run = EndToEnd::Play(1, "stage1_1_fall.txt", 400, dir, EndToEnd::Display::Window);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("Window opened")) << run.log;
+    EXPECT_TRUE(run.Logged("ShellCalls: ShowSaveLifePopup")) << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
+}
+
 } // namespace
