@@ -3,8 +3,8 @@
 assets/game/bullets.png with assets/game/bullets.atlas.json. Standard library only."""
 import json
 import pathlib
-import struct
-import zlib
+
+from pixel_art import write_png
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "game"
 W, H, CELL, PPU = 32, 16, 16, 32
@@ -37,20 +37,8 @@ disc(16 + 8, 8, 5, (250, 140, 30, 255))
 disc(16 + 7, 7, 2.5, (255, 230, 90, 255))
 
 
-def write_png(path):
-    raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in img)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 OUT.mkdir(parents=True, exist_ok=True)
-write_png(OUT / "bullets.png")
+write_png(OUT / "bullets.png", img)
 atlas = {
     "image": "bullets.png",
     "pixelsPerUnit": PPU,

@@ -4,8 +4,8 @@
 and the pools make them from (assets/resources/<Name>.template.json). Standard library only."""
 import json
 import pathlib
-import struct
-import zlib
+
+from pixel_art import Shapes, write_png
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 CELL, COLS, ROWS, PPU = 16, 8, 3, 32
@@ -21,25 +21,13 @@ GREEN, PURPLE, PINK, BLUE = (60, 170, 60, 255), (110, 50, 140, 255), (250, 150, 
 GOLD, SKIN = (230, 180, 40, 255), (240, 190, 140, 255)
 
 
-class Cell:
+class Cell(Shapes):
     def __init__(self, col, row):
-        self.x0, self.y0 = col * CELL, row * CELL
+        self.x0, self.y0, self.w, self.h = col * CELL, row * CELL, CELL, CELL
 
     def px(self, x, y, c):
         if 0 <= x < CELL and 0 <= y < CELL:
             img[self.y0 + y][self.x0 + x] = c
-
-    def rect(self, x, y, w, h, c):
-        for j in range(h):
-            for i in range(w):
-                self.px(x + i, y + j, c)
-
-    def disc(self, cx, cy, r, c, ry=None):
-        ry = ry or r
-        for y in range(CELL):
-            for x in range(CELL):
-                if ((x + 0.5 - cx) / r) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
-                    self.px(x, y, c)
 
 
 SPRITES = []
@@ -170,18 +158,6 @@ sprite("honey_bee", 3, 2, honey_bee)
 sprite("extra_life_doll", 4, 2, doll)
 
 
-def write_png(path):
-    raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in img)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 def renderer(art, enabled=True):
     comp = {"type": "Host::SpriteRenderer", "fields": {"sprite": "game/items/" + art, "sortingOrder": 2}}
     if not enabled:
@@ -244,7 +220,7 @@ for name, art in (("Follow_EggPlant", "eggplant"), ("Follow_LumifaeFairy", "fair
     TEMPLATES[name] = template(name, None, [renderer(art), {"type": "Follow", "fields": {"speed": 5}}])
 
 (ROOT / "game").mkdir(parents=True, exist_ok=True)
-write_png(ROOT / "game" / "items.png")
+write_png(ROOT / "game" / "items.png", img)
 atlas = {"image": "items.png", "pixelsPerUnit": PPU, "sprites": SPRITES}
 (ROOT / "game" / "items.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
 

@@ -8,8 +8,8 @@ Root convention (1 world unit = 1 level cell): grounded objects have their root 
 centre, the icicle at its top (it hangs down), path flyers at their centre."""
 import json
 import pathlib
-import struct
-import zlib
+
+from pixel_art import Shapes, write_png
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 W, H, PPU = 256, 512, 32  # the sheet is cut to the rows in use
@@ -31,7 +31,7 @@ BROWN, TAN, GOLD = (150, 95, 50, 255), (210, 170, 110, 255), (230, 180, 40, 255)
 SHELL, SHELL_DARK = (200, 130, 60, 255), (140, 80, 30, 255)
 
 
-class Cell:
+class Cell(Shapes):
     """A w x h pixel rectangle of the sheet; y grows downward as in the image."""
 
     def __init__(self, x0, y0, w, h):
@@ -40,18 +40,6 @@ class Cell:
     def px(self, x, y, c):
         if 0 <= x < self.w and 0 <= y < self.h:
             img[self.y0 + y][self.x0 + x] = c
-
-    def rect(self, x, y, w, h, c):
-        for j in range(h):
-            for i in range(w):
-                self.px(x + i, y + j, c)
-
-    def disc(self, cx, cy, r, c, ry=None):
-        ry = ry or r
-        for y in range(self.h):
-            for x in range(self.w):
-                if ((x + 0.5 - cx) / r) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
-                    self.px(x, y, c)
 
     def tri(self, a, b, p, c):
         """A filled triangle through three (x, y) points."""
@@ -374,20 +362,6 @@ clip("boss_attack", ["boss_throw"], 0.583, loop=False)  # as long as the boss's 
 clip("boss_hurt", ["boss_hurt", "boss_idle0"], 0.2, loop=False)
 
 
-def write_png(path):
-    used = _cursor["y"] + _cursor["row"]
-    rows = img[:used]
-    raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, used, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 # ---------------------------------------------------------------- templates
 
 class Ids:
@@ -638,7 +612,7 @@ def dump(o):
 
 
 (ROOT / "game").mkdir(parents=True, exist_ok=True)
-write_png(ROOT / "game" / "objects.png")
+write_png(ROOT / "game" / "objects.png", img[:_cursor["y"] + _cursor["row"]])
 atlas = {"image": "objects.png", "pixelsPerUnit": PPU, "sprites": SPRITES, "clips": CLIPS}
 (ROOT / "game" / "objects.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
 for name, o in TEMPLATES.items():

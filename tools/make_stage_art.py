@@ -4,12 +4,12 @@ skateboard), the ground, the finish flag, the death-zone water and the HUD (ener
 life and level icons, touch buttons). Writes assets/game/sprites.png with its clip table
 assets/game/sprites.atlas.json, the hero's state machine assets/game/torvik.controller.json
 and the skateboard override set assets/game/torvik_skate.overrides.json.
-Standard library only: the PNG is written with zlib."""
+Standard library only: the PNG is written by tools/pixel_art.py."""
 import json
 import math
 import pathlib
-import struct
-import zlib
+
+from pixel_art import write_png
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "game"
 W, H = 512, 128
@@ -183,18 +183,6 @@ for k, name in enumerate(["btn_left", "btn_right", "btn_jump", "btn_fire"]):
     add(name, x0, 48, 64, 64)
 
 
-def write_png(path):
-    raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in img)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 clips = [
     {"name": "torvik_idle", "frames": ["torvik_idle_0", "torvik_idle_1"], "frameTime": 0.5},
     {"name": "torvik_walk", "frames": ["torvik_walk_%d" % i for i in range(4)], "frameTime": 0.1},
@@ -209,7 +197,7 @@ clips = [
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    write_png(OUT / "sprites.png")
+    write_png(OUT / "sprites.png", img)
     atlas = {"image": "sprites.png", "pixelsPerUnit": PPU, "sprites": sprites, "clips": clips}
     (OUT / "sprites.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
     # The bridge plays the character's states by name; the hero plays IDLE, ATTACK, HURT, DEATH.
