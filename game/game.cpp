@@ -3,6 +3,7 @@
 #include "game/play/constants.hpp"
 #include "game/play/game_shared_pref.hpp"
 #include "host/log.hpp"
+#include "host/pools/pools.hpp"
 #include "host/storage/player_settings.hpp"
 
 namespace Game {
@@ -16,6 +17,8 @@ void Setup(Host::Engine& engine, const Host::AppOptions& options) {
     engine.RegisterScene("Empty", [](Host::Engine&) {});
     // Past the last level; the shell's closing screen comes later.
     engine.RegisterScene(Constants::EndGameScene, [](Host::Engine&) { Host::Log::Info("EndGameScene"); });
+    // Made now, so that each scene's pools are prewarmed from its first load (assets/pools.json).
+    engine.Service<Host::Pools>();
     // --level N plays level N: it becomes the highest unlocked level before the play scene loads.
     if (options.level)
         engine.Service<Host::PlayerSettings>().SetInt(GameSharedPref::kMaxLevel, *options.level);

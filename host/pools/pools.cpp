@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/data_value.hpp"
 #include "host/log.hpp"
 #include "host/pools/spawn_reset.hpp"
 
@@ -83,6 +84,31 @@ GameObject* Pool::Spawn(const Template& tpl, Vector3 position, float rotation) {
     return Create(tpl, position, rotation);
 }
 
+bool Pool::Prewarm(std::string_view templatePath, int count) {
+    auto tpl = engine_.LoadTemplate(templatePath);
+    if (!tpl) {
+        Log::Error("Pool '" + name_ + "': no template '" + std::string(templatePath) + "' to prewarm");
+        return false;
+    }
+    members_.erase(
+        std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.object; }),
+        members_.end());
+    int have = static_cast<int>(std::count_if(members_.begin(), members_.end(), [&](const Member& m) {
+        return m.templatePath == tpl->path && Usable(m.object);
+    }));
+    if (have >= count) return true;
+    members_.reserve(members_.size() + static_cast<size_t>(count - have));
+    engine_.BeginBatch();
+    for (; have < count; ++have) {
+        GameObject* o = engine_.Instantiate(*tpl, nullptr);
+        if (!o) break;
+        o->SetActive(false); // inside the batch: no hook has run, none runs until its spawn
+        members_.push_back({Ref<GameObject>(o), tpl->path, nextId_++, 0});
+    }
+    engine_.EndBatch();
+    return true;
+}
+
 Pool::Member* Pool::FindMember(const GameObject& obj) {
     for (Member& m : members_)
         if (m.object.Get() == &obj) return &m;
@@ -140,6 +166,40 @@ void Pool::DespawnLater(uint32_t id, uint32_t generation) {
 }
 
 // ---------------------------------------------------------------- Pools
+
+Pools::Pools(Engine& engine) : engine_(engine) {
+    const std::string path = engine.AssetPath("pools.json");
+    if (auto text = ReadTextFile(path)) {
+        std::string error = ReadWarmList(*text);
+        if (!error.empty()) {
+            Log::Error("Pools: " + path + ": " + error + "; nothing is prewarmed");
+            warm_.clear();
+        }
+    }
+}
+
+std::string Pools::ReadWarmList(std::string_view text) {
+    auto parsed = ParseData(text);
+    if (!parsed.value) return parsed.error;
+    if (!parsed.value->IsObject()) return "not an object of scenes";
+    for (const auto& [scene, pools] : parsed.value->AsObject()) {
+        if (!pools.IsObject()) return "scene '" + scene + "' is not an object of pools";
+        for (const auto& [pool, templates] : pools.AsObject()) {
+            if (!templates.IsObject()) return "pool '" + pool + "' is not an object of template counts";
+            for (const auto& [tpl, count] : templates.AsObject()) {
+                if (!count.IsNumber() || !(count.AsNumber() >= 0) || count.AsNumber() > 1000)
+                    return "'" + tpl + "' in pool '" + pool + "' needs a count from 0 to 1000";
+                warm_.push_back({scene, pool, tpl, static_cast<int>(count.AsNumber())});
+            }
+        }
+    }
+    return {};
+}
+
+void Pools::AfterSceneLoad() {
+    for (const Warm& w : warm_)
+        if (w.scene == engine_.ActiveSceneName()) Get(w.pool).Prewarm(w.templatePath, w.count);
+}
 
 Pool& Pools::Get(std::string_view name) {
     if (Pool* p = Find(name)) return *p;

@@ -46,6 +46,11 @@ public:
     // (at once when seconds <= 0).
     void Despawn(GameObject& obj, float seconds);
 
+    // Makes inactive members of the template until the pool holds `count` of them, so that
+    // their first spawns copy nothing. Like any inactive object, each gets its creation hook
+    // at its first spawn. False, with an error, when there is no such template.
+    bool Prewarm(std::string_view templatePath, int count);
+
     bool Owns(const GameObject& obj) const;
     // Live members, and those of them in use.
     int Count() const;
@@ -72,9 +77,15 @@ private:
 };
 
 // The engine's pools, by name, made on first use.
+//
+// After each scene load the pools are prewarmed with what assets/pools.json lists for that
+// scene: {"SceneName": {"PoolName": {"templatePath": count, ...}, ...}, ...}. A missing file
+// prewarms nothing; a malformed one is reported once.
 class Pools final : public Subsystem {
 public:
-    explicit Pools(Engine& engine) : engine_(engine) {}
+    explicit Pools(Engine& engine);
+
+    void AfterSceneLoad() override;
 
     Pool& Get(std::string_view name);
     Pool* Find(std::string_view name) const;
@@ -82,8 +93,16 @@ public:
     Pool* OwnerOf(const GameObject& obj) const;
 
 private:
+    // Fills the prewarm list; the error, or "" when the text is a valid list.
+    std::string ReadWarmList(std::string_view text);
+
     Engine& engine_;
     std::vector<std::unique_ptr<Pool>> pools_;
+    struct Warm {
+        std::string scene, pool, templatePath;
+        int count = 0;
+    };
+    std::vector<Warm> warm_;
 };
 
 } // namespace Host

@@ -218,4 +218,61 @@ TEST_F(Pools, PoolsAreNamed) {
     EXPECT_FALSE(pool_.Owns(*s));
 }
 
+TEST_F(Pools, PrewarmedMembersWaitWithoutHooksAndServeTheFirstSpawns) {
+    ASSERT_TRUE(pool_.Prewarm("fx/Bullet", 2));
+    EXPECT_EQ(pool_.Count(), 2);
+    EXPECT_EQ(pool_.ActiveCount(), 0);
+    EXPECT_TRUE(pool_.Prewarm("fx/Bullet", 1)); // already holds enough
+    EXPECT_EQ(pool_.Count(), 2);
+    scene_.Step();
+
+    Host::GameObject* a = pool_.Spawn("fx/Bullet", {3, 1, 0});
+    Host::GameObject* b = pool_.Spawn("fx/Bullet", {4, 1, 0});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool_.Count(), 2); // nothing was copied
+    auto* probe = a->GetComponent<PoolProbe>();
+    EXPECT_EQ(probe->created, 1); // its hooks ran at the spawn, seeing the spawn pose
+    EXPECT_EQ(probe->createdAt, (Host::Vector3{3, 1, 0}));
+    EXPECT_EQ(probe->enabled, 1);
+    EXPECT_EQ(probe->velocity, 7);
+    scene_.Step();
+    EXPECT_EQ(probe->started, 1);
+
+    Host::LogCapture log;
+    EXPECT_FALSE(pool_.Prewarm("fx/Missing", 3));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Pool 'Pools': no template 'fx/Missing' to prewarm"));
+}
+
+TEST_F(Pools, ASceneLoadPrewarmsWhatThePoolFileListsForThatScene) {
+    struct Case {
+        const char* file;
+        int warm;           // members of pool "Pools" after loading scene "Level"
+        const char* error;  // logged when the file is refused
+    };
+    const Case cases[] = {
+        {R"({"Level": {"Pools": {"fx/Bullet": 3}}, "Menu": {"Pools": {"fx/Bullet": 9}}})", 3, nullptr},
+        {R"({"Menu": {"Pools": {"fx/Bullet": 9}}})", 0, nullptr},
+        {R"({"Level": {"Pools": {"fx/Bullet": -1}}})", 0, "needs a count from 0 to 1000; nothing is prewarmed"},
+        {R"({"Level": ["fx/Bullet"]})", 0, "scene 'Level' is not an object of pools"},
+        {R"({"Level": )", 0, "nothing is prewarmed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(fs::path(assets_) / "pools.json") << c.file;
+        Host::LogCapture log;
+        Host::TestScene level(Config());
+        Host::Engine& engine = level.GetEngine();
+        Host::Pools& pools = engine.Service<Host::Pools>();
+        engine.RegisterScene("Level", [](Host::Engine&) {});
+        ASSERT_TRUE(engine.LoadSceneNow("Level"));
+        Host::Pool* pool = pools.Find("Pools");
+        EXPECT_EQ(pool ? pool->Count() : 0, c.warm);
+        if (c.error) EXPECT_TRUE(log.Contains(Host::LogLevel::Error, c.error));
+        else EXPECT_FALSE(log.Contains(Host::LogLevel::Error, "Pools:"));
+    }
+}
+
 } // namespace
+
