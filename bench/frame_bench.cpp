@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.hpp"
+#include "frame_loop.hpp"
+#include "host/routine.hpp"
 #include "host/registry.hpp"
 #include "host/test_scene.hpp"
 
@@ -37,6 +39,26 @@ void BM_Frame200Objects(benchmark::State& state) {
     state.counters["components"] = 600;
 }
 BENCHMARK(BM_Frame200Objects)->Unit(benchmark::kMicrosecond);
+
+// Ten components each starting a short timed step (a blink of three frames) every fourth
+// frame: steps begun during play reuse the frames of those that ended.
+struct Blinker : Host::Component {
+    int frame = 0;
+    Host::Routine Blink() {
+        for (int i = 0; i < 3; ++i) co_await Host::NextFrame();
+    }
+    void OnUpdate() override {
+        if (frame++ % 4 == 0) StartRoutine(Blink());
+    }
+};
+
+void BM_TimedStepsStartedEveryFewFrames(benchmark::State& state) {
+    Host::TestScene scene;
+    for (int i = 0; i < 10; ++i) scene.Create("Blinker").AddComponent<Blinker>();
+    scene.Step(20); // warm up: the first frames of each size, list growth
+    Bench::StepFrames(state, scene.GetEngine());
+}
+BENCHMARK(BM_TimedStepsStartedEveryFewFrames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
