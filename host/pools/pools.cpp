@@ -35,11 +35,14 @@ bool Pool::CheckPose(Vector3 position, float rotation, std::string_view what) co
     return false;
 }
 
-GameObject* Pool::Reuse(std::string_view templatePath, Vector3 position, float rotation) {
-    // Members destroyed since the last spawn leave the pool here.
+void Pool::DropDestroyed() {
     members_.erase(
         std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.object; }),
         members_.end());
+}
+
+GameObject* Pool::Reuse(std::string_view templatePath, Vector3 position, float rotation) {
+    DropDestroyed();
     for (Member& m : members_) {
         if (m.templatePath != templatePath || !Usable(m.object) || m.object->ActiveSelf()) continue;
         GameObject& o = *m.object;
@@ -90,9 +93,7 @@ bool Pool::Prewarm(std::string_view templatePath, int count) {
         Log::Error("Pool '" + name_ + "': no template '" + std::string(templatePath) + "' to prewarm");
         return false;
     }
-    members_.erase(
-        std::remove_if(members_.begin(), members_.end(), [](const Member& m) { return !m.object; }),
-        members_.end());
+    DropDestroyed();
     int have = static_cast<int>(std::count_if(members_.begin(), members_.end(), [&](const Member& m) {
         return m.templatePath == tpl->path && Usable(m.object);
     }));

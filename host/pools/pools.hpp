@@ -65,6 +65,8 @@ private:
     };
 
     Member* FindMember(const GameObject& obj);
+    // Members destroyed since the last spawn leave the pool here.
+    void DropDestroyed();
     GameObject* Reuse(std::string_view templatePath, Vector3 position, float rotation);
     GameObject* Create(const Template& tpl, Vector3 position, float rotation);
     bool CheckPose(Vector3 position, float rotation, std::string_view what) const;
