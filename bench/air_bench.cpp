@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.hpp"
-#include "framework/character/air_movement_digital.hpp"
-#include "framework/character/air_movement_variable.hpp"
+#include "framework/movements/air/air_movement_digital.hpp"
+#include "framework/movements/air/air_movement_variable.hpp"
 #include "support/air_fixture.hpp"
 
 namespace {

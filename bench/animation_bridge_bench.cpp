@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
-#include "framework/character/animation_pauser.hpp"
-#include "framework/character/engra_sprite_direction_facer.hpp"
-#include "framework/character/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/animation_pauser.hpp"
+#include "framework/animation/engra_sprite_direction_facer.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
 #include "host/anim/animator.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "support/animation_assets.hpp"

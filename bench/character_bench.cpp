@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.hpp"
-#include "framework/character/ground_movement_digital.hpp"
-#include "framework/character/hero_hooks.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
+#include "framework/core/hero_hooks.hpp"
 #include "host/anim/animator.hpp"
 #include "support/character_fixture.hpp"
 

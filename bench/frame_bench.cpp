@@ -4,9 +4,9 @@
 
 #include "alloc_counter.hpp"
 #include "frame_loop.hpp"
-#include "host/routine.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/routine.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 struct EmptyA : Host::Component {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "alloc_counter.hpp"
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Bench {
 

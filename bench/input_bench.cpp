@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.hpp"
-#include "framework/character/standard_input.hpp"
+#include "framework/input/standard_input.hpp"
 #include "host/input/input.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "frame_loop.hpp"
 #include "game/game.hpp"
-#include "game/play/constants.hpp"
-#include "host/engine.hpp"
+#include "game/play/foundation/constants.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/layers.hpp"
+#include "host/core/layers.hpp"
 #include "host/render/renderer.hpp"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <random>
 
 #include "alloc_counter.hpp"
-#include "game/play/pelmora_ray_cast.hpp"
-#include "game/play/sound_manager.hpp"
+#include "game/play/util/pelmora_ray_cast.hpp"
+#include "game/play/audio/sound_manager.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "host/physics/collider2d.hpp"
 #include "host/physics/physics2d.hpp"
 #include "host/physics/physics_world.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

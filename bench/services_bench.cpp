@@ -9,9 +9,9 @@
 #include "alloc_counter.hpp"
 #include "host/platform/random.hpp"
 #include "host/pools/pools.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "frame_loop.hpp"
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <random>
 
 #include "alloc_counter.hpp"
-#include "framework/character/air_movement_variable.hpp"
-#include "game/play/life_and_score.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/torvik.hpp"
-#include "game/play/torvik_controller.hpp"
+#include "framework/movements/air/air_movement_variable.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/hero/torvik_controller.hpp"
 #include "host/physics/collider2d.hpp"
 #include "support/character_fixture.hpp"
 

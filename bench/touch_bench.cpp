@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.hpp"
-#include "framework/character/basic_touch_input.hpp"
-#include "framework/character/touch_button.hpp"
-#include "framework/character/two_button_touch_axis.hpp"
+#include "framework/input/basic_touch_input.hpp"
+#include "framework/input/touch_button.hpp"
+#include "framework/input/two_button_touch_axis.hpp"
 #include "host/input/input.hpp"
 #include "host/render/camera.hpp"
 #include "host/ui/ui_rect.hpp"

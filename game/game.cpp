@@ -1,8 +1,8 @@
 #include "game/game.hpp"
 
-#include "game/play/constants.hpp"
-#include "game/play/game_shared_pref.hpp"
-#include "host/log.hpp"
+#include "game/play/foundation/constants.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "host/core/log.hpp"
 #include "host/pools/pools.hpp"
 #include "host/storage/player_settings.hpp"
 

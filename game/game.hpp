@@ -1,5 +1,5 @@
 #pragma once
-#include "host/app.hpp"
+#include "host/core/app.hpp"
 
 namespace Game {
 

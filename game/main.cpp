@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "host/app.hpp"
+#include "host/core/app.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,11 +1,11 @@
-#include "framework/character/animation_bridge_2d_character_system.hpp"
+#include "framework/animation/animation_bridge_2d_character_system.hpp"
 
-#include "framework/character/animation_state_extensions.hpp"
-#include "framework/character/mob.hpp"
-#include "framework/character/simple_character.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
+#include "framework/core/mob.hpp"
+#include "framework/animation/simple_character.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "framework/character/animation_bridge_debug_log.hpp"
+#include "framework/animation/animation_bridge_debug_log.hpp"
 
 #include <string>
 
-#include "framework/character/animation_state_extensions.hpp"
-#include "framework/character/mob.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
+#include "framework/core/mob.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

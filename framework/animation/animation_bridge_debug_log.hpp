@@ -1,8 +1,8 @@
 #pragma once
-#include "framework/character/animation_bridge.hpp"
-#include "framework/character/character_events.hpp"
-#include "host/component.hpp"
-#include "host/event.hpp"
+#include "framework/animation/animation_bridge.hpp"
+#include "framework/core/character_events.hpp"
+#include "host/core/component.hpp"
+#include "host/core/event.hpp"
 
 namespace Kinetra {
 

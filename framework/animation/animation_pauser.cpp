@@ -1,7 +1,7 @@
-#include "framework/character/animation_pauser.hpp"
+#include "framework/animation/animation_pauser.hpp"
 
-#include "host/game_object.hpp"
-#include "host/registry.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

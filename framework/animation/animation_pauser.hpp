@@ -1,8 +1,8 @@
 #pragma once
 #include "host/anim/animator.hpp"
 #include "host/anim/sprite_animator.hpp"
-#include "framework/character/pause_listener.hpp"
-#include "host/component.hpp"
+#include "framework/core/pause_listener.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

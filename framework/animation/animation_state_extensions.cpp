@@ -1,4 +1,4 @@
-#include "framework/character/animation_state_extensions.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/character/animation_state.hpp"
+#include "framework/core/animation_state.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "framework/character/dont_rotate_sprite.hpp"
+#include "framework/animation/dont_rotate_sprite.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character/character.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 
 namespace Kinetra {
 

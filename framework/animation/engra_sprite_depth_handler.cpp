@@ -1,9 +1,9 @@
-#include "framework/character/engra_sprite_depth_handler.hpp"
+#include "framework/animation/engra_sprite_depth_handler.hpp"
 
-#include "framework/character/mob.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/mob.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,10 +1,10 @@
-#include "framework/character/engra_sprite_direction_facer.hpp"
+#include "framework/animation/engra_sprite_direction_facer.hpp"
 
-#include "framework/character/mob.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/mob.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

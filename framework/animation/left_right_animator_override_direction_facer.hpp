@@ -1,7 +1,7 @@
 #pragma once
 #include "host/anim/animator.hpp"
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 
 namespace Kinetra {
 

@@ -1,11 +1,11 @@
-#include "framework/character/legacy_animation_bridge.hpp"
+#include "framework/animation/legacy_animation_bridge.hpp"
 
-#include "framework/character/animation_state_extensions.hpp"
-#include "framework/character/character.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/animation_bridge.hpp"
-#include "framework/character/animation_state.hpp"
-#include "framework/character/character_events.hpp"
-#include "framework/character/priority_queue.hpp"
+#include "framework/animation/animation_bridge.hpp"
+#include "framework/core/animation_state.hpp"
+#include "framework/core/character_events.hpp"
+#include "framework/animation/priority_queue.hpp"
 #include "host/anim/sprite_animator.hpp"
-#include "host/component.hpp"
-#include "host/event.hpp"
+#include "host/core/component.hpp"
+#include "host/core/event.hpp"
 
 namespace Kinetra {
 

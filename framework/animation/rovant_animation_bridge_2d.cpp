@@ -1,11 +1,11 @@
-#include "framework/character/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
 
-#include "framework/character/animation_state_extensions.hpp"
-#include "framework/character/mob.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
+#include "framework/core/mob.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,7 +1,7 @@
-#include "framework/character/simple_character.hpp"
+#include "framework/animation/simple_character.hpp"
 
-#include "host/game_object.hpp"
-#include "host/registry.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra::CharacterSystem2D {
 

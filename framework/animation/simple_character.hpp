@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/anim/sprite_animator.hpp"
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra::CharacterSystem2D {
 

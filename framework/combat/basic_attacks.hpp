@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/character/movement.hpp"
+#include "framework/core/movement.hpp"
 
 namespace Kinetra {
 

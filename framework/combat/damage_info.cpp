@@ -1,7 +1,7 @@
 #include "framework/combat/damage_info.hpp"
 
-#include "framework/character/mob.hpp"
-#include "host/component.hpp"
+#include "framework/core/mob.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/math.hpp"
-#include "host/ref.hpp"
-#include "framework/character/event_args.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
+#include "framework/core/event_args.hpp"
 
 namespace Kinetra {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <any>
 
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

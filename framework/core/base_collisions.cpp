@@ -1,13 +1,13 @@
-#include "framework/character/base_collisions.hpp"
+#include "framework/core/base_collisions.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character/basic_raycast.hpp"
-#include "framework/character/character.hpp"
-#include "host/log.hpp"
+#include "framework/core/basic_raycast.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/platform.hpp"
-#include "framework/character/raycast_type.hpp"
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "framework/platforms/platform.hpp"
+#include "framework/core/raycast_type.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 class Collider2D;

@@ -1,13 +1,13 @@
-#include "framework/character/basic_raycast.hpp"
+#include "framework/core/basic_raycast.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "framework/character/mob.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/mob.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

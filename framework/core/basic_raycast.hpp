@@ -2,11 +2,11 @@
 #include <span>
 #include <vector>
 
-#include "framework/character/raycast_type.hpp"
-#include "host/math.hpp"
+#include "framework/core/raycast_type.hpp"
+#include "host/core/math.hpp"
 #include "host/physics/physics2d.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 namespace Kinetra {
 

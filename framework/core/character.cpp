@@ -1,20 +1,20 @@
-#include "framework/character/character.hpp"
+#include "framework/core/character.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character/base_collisions.hpp"
-#include "framework/character/disabled_input.hpp"
-#include "framework/character/gravity.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/platform.hpp"
-#include "framework/character/time_manager.hpp"
+#include "framework/core/base_collisions.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "framework/core/gravity.hpp"
+#include "framework/input/input.hpp"
+#include "framework/platforms/platform.hpp"
+#include "framework/core/time_manager.hpp"
 #include "framework/combat/basic_attacks.hpp"
-#include "host/engine.hpp"
-#include "host/layers.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/layers.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

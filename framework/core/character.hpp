@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/animation_state.hpp"
-#include "framework/character/basic_raycast.hpp"
-#include "framework/character/character_events.hpp"
-#include "framework/character/mob.hpp"
-#include "framework/character/movement.hpp"
-#include "framework/character/platform.hpp"
+#include "framework/core/animation_state.hpp"
+#include "framework/core/basic_raycast.hpp"
+#include "framework/core/character_events.hpp"
+#include "framework/core/mob.hpp"
+#include "framework/core/movement.hpp"
+#include "framework/platforms/platform.hpp"
 #include "framework/combat/damage_info.hpp"
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 #include "host/physics/collider2d.hpp"
 
 namespace Kinetra {

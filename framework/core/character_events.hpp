@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/character/animation_state.hpp"
-#include "framework/character/event_args.hpp"
+#include "framework/core/animation_state.hpp"
+#include "framework/core/event_args.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "framework/character/character_loader.hpp"
+#include "framework/core/character_loader.hpp"
 
 #include <algorithm>
 
-#include "framework/character/character.hpp"
-#include "host/log.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

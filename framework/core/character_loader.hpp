@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/character_events.hpp"
-#include "host/component.hpp"
-#include "host/routine.hpp"
+#include "framework/core/character_events.hpp"
+#include "host/core/component.hpp"
+#include "host/core/routine.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/event.hpp"
-#include "host/ref.hpp"
+#include "host/core/event.hpp"
+#include "host/core/ref.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
-#include "framework/character/gravity.hpp"
+#include "framework/core/gravity.hpp"
 
-#include "framework/character/character.hpp"
-#include "framework/character/time_manager.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/time_manager.hpp"
 #include "host/physics/physics2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

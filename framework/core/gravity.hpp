@@ -1,5 +1,5 @@
 #pragma once
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

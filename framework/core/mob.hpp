@@ -1,7 +1,7 @@
 #pragma once
-#include "framework/character/animation_state.hpp"
-#include "framework/character/character_events.hpp"
-#include "host/math.hpp"
+#include "framework/core/animation_state.hpp"
+#include "framework/core/character_events.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 class Collider2D;

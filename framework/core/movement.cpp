@@ -1,13 +1,13 @@
-#include "framework/character/movement.hpp"
+#include "framework/core/movement.hpp"
 
 #include <functional>
 
-#include "framework/character/additional_condition.hpp"
-#include "framework/character/character.hpp"
-#include "framework/character/gravity.hpp"
-#include "host/engine.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/additional_condition.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/gravity.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/animation_state.hpp"
-#include "framework/character/raycast_type.hpp"
+#include "framework/core/animation_state.hpp"
+#include "framework/core/raycast_type.hpp"
 #include "framework/combat/damage_info.hpp"
-#include "host/component.hpp"
-#include "host/curve.hpp"
-#include "host/event.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/curve.hpp"
+#include "host/core/event.hpp"
+#include "host/core/math.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
-#include "framework/character/pause_listener.hpp"
+#include "framework/core/pause_listener.hpp"
 
 #include <utility>
 
-#include "framework/character/time_manager.hpp"
-#include "host/component.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "host/event.hpp"
+#include "host/core/event.hpp"
 
 namespace Host {
 class Component;

@@ -1,10 +1,10 @@
-#include "framework/character/time_manager.hpp"
+#include "framework/core/time_manager.hpp"
 
 #include <algorithm>
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

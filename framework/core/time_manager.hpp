@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/character/event_args.hpp"
-#include "host/component.hpp"
+#include "framework/core/event_args.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

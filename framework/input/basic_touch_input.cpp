@@ -1,12 +1,12 @@
-#include "framework/character/basic_touch_input.hpp"
+#include "framework/input/basic_touch_input.hpp"
 
 #include <string>
 
-#include "framework/character/time_manager.hpp"
-#include "host/engine.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

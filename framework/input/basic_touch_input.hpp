@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/i_touch_axis.hpp"
-#include "framework/character/i_touch_button.hpp"
-#include "framework/character/input.hpp"
-#include "host/game_object.hpp"
-#include "host/ref.hpp"
+#include "framework/input/i_touch_axis.hpp"
+#include "framework/input/i_touch_button.hpp"
+#include "framework/input/input.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 class Input;

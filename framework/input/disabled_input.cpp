@@ -1,7 +1,7 @@
-#include "framework/character/disabled_input.hpp"
+#include "framework/input/disabled_input.hpp"
 
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
-#include "framework/character/engra_input.hpp"
+#include "framework/input/engra_input.hpp"
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/input.hpp"
+#include "framework/input/input.hpp"
 
 namespace Host {
 class Input;

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/character/input.hpp"
+#include "framework/input/input.hpp"
 
 namespace Kinetra {
 

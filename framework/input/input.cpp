@@ -1,6 +1,6 @@
-#include "framework/character/input.hpp"
+#include "framework/input/input.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 #include "host/input/key_code.hpp"
 
 namespace Kinetra {

@@ -1,13 +1,13 @@
-#include "framework/character/standard_input.hpp"
+#include "framework/input/standard_input.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-#include "framework/character/time_manager.hpp"
-#include "host/engine.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/storage/player_settings.hpp"
 
 namespace Kinetra {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/character/input.hpp"
-#include "framework/character/standard_input_data.hpp"
+#include "framework/input/input.hpp"
+#include "framework/input/standard_input_data.hpp"
 
 namespace Host {
 class Input;

@@ -1,11 +1,11 @@
-#include "framework/character/standard_input_data.hpp"
+#include "framework/input/standard_input_data.hpp"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/records/xml_records.hpp"
 
 namespace Kinetra {

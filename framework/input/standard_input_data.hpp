@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/input.hpp"
+#include "framework/input/input.hpp"
 #include "host/records/record.hpp"
 
 namespace Kinetra {

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "framework/character/event_args.hpp"
-#include "framework/character/i_touch_button.hpp"
-#include "host/component.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "framework/core/event_args.hpp"
+#include "framework/input/i_touch_button.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 class Camera;

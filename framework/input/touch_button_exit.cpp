@@ -1,8 +1,8 @@
-#include "framework/character/touch_button_exit.hpp"
+#include "framework/input/touch_button_exit.hpp"
 
-#include "framework/character/character.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

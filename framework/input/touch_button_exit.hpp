@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "framework/character/touch_button.hpp"
+#include "framework/input/touch_button.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
-#include "framework/character/trigger_as_button_input.hpp"
+#include "framework/input/trigger_as_button_input.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

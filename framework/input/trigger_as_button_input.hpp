@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/character/standard_input.hpp"
+#include "framework/input/standard_input.hpp"
 
 namespace Kinetra {
 

@@ -1,7 +1,7 @@
-#include "framework/character/two_button_touch_axis.hpp"
+#include "framework/input/two_button_touch_axis.hpp"
 
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "framework/character/i_touch_axis.hpp"
-#include "framework/character/i_touch_button.hpp"
-#include "host/component.hpp"
-#include "host/game_object.hpp"
-#include "host/ref.hpp"
+#include "framework/input/i_touch_axis.hpp"
+#include "framework/input/i_touch_button.hpp"
+#include "host/core/component.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/ref.hpp"
 
 namespace Kinetra {
 

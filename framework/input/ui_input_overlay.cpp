@@ -1,9 +1,9 @@
-#include "framework/character/ui_input_overlay.hpp"
+#include "framework/input/ui_input_overlay.hpp"
 
-#include "framework/character/ui_show_button.hpp"
-#include "host/engine.hpp"
+#include "framework/input/ui_show_button.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/character/input.hpp"
-#include "host/ref.hpp"
+#include "framework/input/input.hpp"
+#include "host/core/ref.hpp"
 
 namespace Kinetra {
 

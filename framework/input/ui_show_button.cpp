@@ -1,12 +1,12 @@
-#include "framework/character/ui_show_button.hpp"
+#include "framework/input/ui_show_button.hpp"
 
 #include <string>
 
-#include "framework/character/disabled_input.hpp"
-#include "framework/character/standard_input.hpp"
-#include "host/engine.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "framework/input/standard_input.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/ui/ui_label.hpp"
 
 namespace Kinetra {

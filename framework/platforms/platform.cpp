@@ -1,9 +1,9 @@
-#include "framework/character/platform.hpp"
+#include "framework/platforms/platform.hpp"
 
-#include "framework/character/additional_condition.hpp"
-#include "framework/character/basic_raycast.hpp"
-#include "framework/character/character.hpp"
-#include "host/registry.hpp"
+#include "framework/core/additional_condition.hpp"
+#include "framework/core/basic_raycast.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/character_events.hpp"
-#include "host/component.hpp"
+#include "framework/core/character_events.hpp"
+#include "host/core/component.hpp"
 
 namespace Kinetra {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/data_value.hpp"
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 #include "host/render/resource_path.hpp"
 #include "host/render/sprite_renderer.hpp"
 

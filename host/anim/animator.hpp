@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "host/core/component.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/sprite.hpp"
 
 namespace Host {

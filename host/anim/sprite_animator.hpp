@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/component.hpp"
-#include "host/ref.hpp"
+#include "host/core/component.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/sprite.hpp"
 
 namespace Host {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 #include "host/render/resource_path.hpp"
 
 namespace Host {

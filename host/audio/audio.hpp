@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

@@ -1,4 +1,4 @@
-#include "host/app.hpp"
+#include "host/core/app.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "host/input/input.hpp"
-#include "host/layers.hpp"
-#include "host/log.hpp"
+#include "host/core/layers.hpp"
+#include "host/core/log.hpp"
 #include "host/render/renderer.hpp"
 
 namespace Host {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/ref.hpp"
-#include "host/routine.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/routine.hpp"
 
 namespace Host {
 
@@ -99,4 +99,4 @@ private:
 
 } // namespace Host
 
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"

@@ -1,8 +1,8 @@
-#include "host/curve.hpp"
+#include "host/core/curve.hpp"
 
 #include <algorithm>
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

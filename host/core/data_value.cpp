@@ -1,4 +1,4 @@
-#include "host/data_value.hpp"
+#include "host/core/data_value.hpp"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 #ifndef TORVIK_DEFAULT_ASSETS
 #define TORVIK_DEFAULT_ASSETS "assets"

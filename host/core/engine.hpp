@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/data_value.hpp"
-#include "host/game_object.hpp"
-#include "host/routine.hpp"
+#include "host/core/component.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/routine.hpp"
 
 namespace Host {
 

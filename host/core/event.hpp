@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/ref.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 

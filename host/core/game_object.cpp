@@ -1,8 +1,8 @@
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/transform.hpp"
+#include "host/core/component.hpp"
+#include "host/core/transform.hpp"
 
 namespace Host {
 
@@ -147,7 +147,7 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 
 } // namespace Host
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 template <class T>
 const Host::ClassInfo& Host::GameObject::ClassInfoOf() {

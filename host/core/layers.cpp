@@ -1,9 +1,9 @@
-#include "host/layers.hpp"
+#include "host/core/layers.hpp"
 
 #include <array>
 
-#include "host/data_value.hpp"
-#include "host/log.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "host/ref.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 namespace {

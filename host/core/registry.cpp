@@ -1,12 +1,12 @@
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <map>
 
-#include "host/execution_order.hpp"
-#include "host/log.hpp"
+#include "host/core/execution_order.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 namespace {

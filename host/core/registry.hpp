@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/data_value.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 
@@ -409,4 +409,4 @@ bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
             __VA_OPT__(__VA_ARGS__;)                                                                       \
         })
 
-#include "host/registry_impl.hpp"
+#include "host/core/detail/registry_impl.hpp"

@@ -1,4 +1,4 @@
-#include "host/routine.hpp"
+#include "host/core/routine.hpp"
 
 #include <new>
 #include <vector>

@@ -1,10 +1,10 @@
 // Building objects from scene and template documents, and copying live objects.
 #include <filesystem>
 
-#include "host/engine.hpp"
-#include "host/layers.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/layers.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 namespace {

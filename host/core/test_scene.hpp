@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

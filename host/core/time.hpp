@@ -1,5 +1,5 @@
 #pragma once
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

@@ -1,9 +1,9 @@
-#include "host/transform.hpp"
+#include "host/core/transform.hpp"
 
 #include <algorithm>
 
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 

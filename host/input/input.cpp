@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/render/renderer.hpp"
 
 namespace Host {

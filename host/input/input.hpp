@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/key_code.hpp"
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/records/record.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

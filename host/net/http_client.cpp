@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/records/text_checks.hpp"
 
 namespace Host {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/engine.hpp"
-#include "host/routine.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/routine.hpp"
 
 namespace Host {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/physics/physics_core.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/physics/detail/physics_core.hpp"
 #include "host/physics/physics_world.hpp"
 
 HOST_REGISTER(Host::Collider2D, "Host::Collider2D", Self::RegisterFields(b));

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
-#include "host/registry.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
+#include "host/core/registry.hpp"
 
 class b2Body;
 class b2Fixture;

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 

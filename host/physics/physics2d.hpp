@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 

@@ -2,8 +2,8 @@
 // queued delivery of reports to components (order documented in docs/physics.md).
 #include <algorithm>
 
-#include "host/game_object.hpp"
-#include "host/physics/physics_core.hpp"
+#include "host/core/game_object.hpp"
+#include "host/physics/detail/physics_core.hpp"
 
 namespace Host::Detail {
 namespace {

@@ -1,11 +1,11 @@
 // Registration of colliders and bodies, their Box2D shapes, transform sync and the step.
-#include "host/physics/physics_core.hpp"
+#include "host/physics/detail/physics_core.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 
 namespace Host::Detail {
 namespace {

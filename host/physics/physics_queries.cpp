@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/game_object.hpp"
-#include "host/physics/physics_core.hpp"
+#include "host/core/game_object.hpp"
+#include "host/physics/detail/physics_core.hpp"
 
 namespace Host::Detail {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/physics2d.hpp"
 
 class b2World;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/physics/physics_core.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/physics/detail/physics_core.hpp"
 #include "host/physics/physics_world.hpp"
 
 HOST_REGISTER(Host::Rigidbody2D, "Host::Rigidbody2D", Self::RegisterFields(b));

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 #include "host/pools/spawn_reset.hpp"
-#include "host/registry.hpp"
-#include "host/transform.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/transform.hpp"
 
 class b2Body;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

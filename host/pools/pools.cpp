@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/data_value.hpp"
-#include "host/log.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/log.hpp"
 #include "host/pools/spawn_reset.hpp"
 
 namespace Host {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/data_value.hpp"
+#include "host/core/data_value.hpp"
 
 namespace Host {
 

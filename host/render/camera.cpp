@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
 #include "host/render/renderer.hpp"
 
 namespace Host {

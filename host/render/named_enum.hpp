@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

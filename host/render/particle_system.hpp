@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 #include "host/render/renderer.hpp"
 #include "host/render/sorting_layers.hpp"
 #include "host/render/sprite.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 
 namespace Host::detail {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 #include "host/render/sorting_layers.hpp"

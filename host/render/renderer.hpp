@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/render/texture.hpp"
 
 namespace Host {

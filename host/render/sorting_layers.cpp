@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/data_value.hpp"
-#include "host/log.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 namespace {

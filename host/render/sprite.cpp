@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "host/data_value.hpp"
-#include "host/log.hpp"
+#include "host/core/data_value.hpp"
+#include "host/core/log.hpp"
 #include "host/render/resource_path.hpp"
 
 namespace Host {

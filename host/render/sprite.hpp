@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/engine.hpp"
-#include "host/math.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/math.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/texture.hpp"
 
 namespace Host {

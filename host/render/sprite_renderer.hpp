@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 #include "host/render/named_enum.hpp"
 #include "host/render/renderer.hpp"
 #include "host/render/sorting_layers.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 #include "host/render/named_enum.hpp"
 
 namespace Host {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 #include "host/render/renderer.hpp"
 #include "host/render/sorting_layers.hpp"
 #include "host/render/text_anchor.hpp"

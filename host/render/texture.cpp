@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 #include "host/render/resource_path.hpp"
 

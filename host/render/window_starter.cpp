@@ -1,5 +1,5 @@
 // Opens the program's window when it runs with a display (see Host::RunApp).
-#include "host/app.hpp"
+#include "host/core/app.hpp"
 #include "host/input/input.hpp"
 #include "host/render/renderer.hpp"
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 namespace fs = std::filesystem;

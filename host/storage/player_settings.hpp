@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace Host {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 

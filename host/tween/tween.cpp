@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 
 namespace Host {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/named_enum.hpp"
 #include "host/tween/catmull_rom_path.hpp"
 #include "host/tween/ease.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 #include "host/render/renderer.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 #include "host/render/text_anchor.hpp"
 
 namespace Host {

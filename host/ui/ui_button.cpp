@@ -1,8 +1,8 @@
 #include "host/ui/ui_button.hpp"
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
 #include "host/ui/ui_rect.hpp"
 
 namespace Host {

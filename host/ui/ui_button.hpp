@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "host/component.hpp"
-#include "host/event.hpp"
-#include "host/ref.hpp"
+#include "host/core/component.hpp"
+#include "host/core/event.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 

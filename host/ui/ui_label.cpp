@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 #include "host/ui/ui_rect.hpp"
 

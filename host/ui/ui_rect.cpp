@@ -1,7 +1,7 @@
 #include "host/ui/ui_rect.hpp"
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
 #include "host/ui/ui_system.hpp"
 #include "host/ui/ui_widget.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 

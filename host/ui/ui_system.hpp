@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "host/engine.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 #include "host/ui/ui_rect.hpp"
 
 namespace Host {

@@ -1,7 +1,7 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/event.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/event.hpp"
+#include "host/core/math.hpp"
 #include "host/tween/ease.hpp"
 
 namespace Host {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/engine.hpp"
-#include "host/game_object.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/game_object.hpp"
 #include "host/ui/ui_rect.hpp"
 
 namespace Host {

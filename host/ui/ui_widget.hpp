@@ -1,7 +1,7 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 

@@ -1,11 +1,11 @@
-#include "framework/character/air_jump.hpp"
+#include "framework/movements/air/air_jump.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character/character.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/movement.hpp"
+#include "framework/core/character.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/movement.hpp"
 
 namespace Kinetra::AirJump {
 

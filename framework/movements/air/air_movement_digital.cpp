@@ -1,16 +1,16 @@
-#include "framework/character/air_movement_digital.hpp"
+#include "framework/movements/air/air_movement_digital.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "framework/character/air_jump.hpp"
-#include "framework/character/character.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/movements/air/air_jump.hpp"
+#include "framework/core/character.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

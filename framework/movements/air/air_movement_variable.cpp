@@ -1,14 +1,14 @@
-#include "framework/character/air_movement_variable.hpp"
+#include "framework/movements/air/air_movement_variable.hpp"
 
 #include <algorithm>
 
-#include "framework/character/air_jump.hpp"
-#include "framework/character/character.hpp"
-#include "framework/character/hero_hooks.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/movements/air/air_jump.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/hero_hooks.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

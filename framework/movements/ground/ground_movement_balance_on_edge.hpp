@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/movement.hpp"
+#include "framework/core/movement.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "framework/character/ground_movement_curve_driven.hpp"
+#include "framework/movements/ground/ground_movement_curve_driven.hpp"
 
 #include <cmath>
 
-#include "framework/character/character.hpp"
-#include "framework/character/time_manager.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/time_manager.hpp"
 #include "host/anim/animator.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

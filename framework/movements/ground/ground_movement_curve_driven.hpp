@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/ground_movement_digital.hpp"
-#include "host/curve.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
+#include "host/core/curve.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "framework/character/ground_movement_digital.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
 
-#include "framework/character/character.hpp"
-#include "framework/character/hero_hooks.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/time_manager.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/hero_hooks.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/time_manager.hpp"
 #include "host/anim/animator.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/movement.hpp"
-#include "host/ref.hpp"
+#include "framework/core/movement.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 class Animator;

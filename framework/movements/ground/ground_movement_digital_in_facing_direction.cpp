@@ -1,7 +1,7 @@
-#include "framework/character/ground_movement_digital_in_facing_direction.hpp"
+#include "framework/movements/ground/ground_movement_digital_in_facing_direction.hpp"
 
-#include "framework/character/character.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(GroundMovement_DigitalInFacingDirection, "GroundMovement_DigitalInFacingDirection",
               HOST_BASE(Kinetra::GroundMovement_Digital), HOST_FIELD(facingDirection));

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/character/ground_movement_digital.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
 
 // Runs on in the direction the character faced when it took control, whatever the input, and
 // turns around when it bumps into something on that side.

@@ -1,10 +1,10 @@
-#include "framework/character/ground_movement_digital_stop_on_up_down.hpp"
+#include "framework/movements/ground/ground_movement_digital_stop_on_up_down.hpp"
 
-#include "framework/character/character.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
-#include "framework/character/ground_movement_digital_with_run.hpp"
+#include "framework/movements/ground/ground_movement_digital_with_run.hpp"
 
-#include "framework/character/character.hpp"
-#include "framework/character/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "framework/input/input.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "framework/character/ground_movement_digital.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
 
 namespace Kinetra {
 

@@ -1,9 +1,9 @@
-#include "framework/character/ground_movement_digital_with_slide.hpp"
+#include "framework/movements/ground/ground_movement_digital_with_slide.hpp"
 
-#include "framework/character/character.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Kinetra {
 

@@ -1,12 +1,12 @@
-#include "game/play/sound_manager.hpp"
+#include "game/play/audio/sound_manager.hpp"
 
 #include <string>
 
-#include "game/play/pool_utils.hpp"
-#include "game/play/prefs.hpp"
-#include "host/engine.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/prefs.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Pelmora {
 

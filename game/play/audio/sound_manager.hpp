@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 #include "host/audio/audio.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 // The music of a level (every kind plays the same level music).
 enum class MusicType { Jungle = 0, Sea = 1, Cave = 2, NightJungle = 3 };

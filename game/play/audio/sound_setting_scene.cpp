@@ -1,6 +1,6 @@
-#include "game/play/sound_setting_scene.hpp"
+#include "game/play/audio/sound_setting_scene.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(Pelmora::SoundSettingScene, "Pelmora::SoundSettingScene", HOST_BUTTON(OnClickMusic),
               HOST_BUTTON(OnClickSound));

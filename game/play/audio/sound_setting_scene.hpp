@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/singleton_game.hpp"
+#include "game/play/foundation/singleton_game.hpp"
 #include "host/ui/ui_sprite.hpp"
 
 namespace Pelmora {

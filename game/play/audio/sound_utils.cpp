@@ -1,8 +1,8 @@
-#include "game/play/sound_utils.hpp"
+#include "game/play/audio/sound_utils.hpp"
 
 #include <string_view>
 
-#include "game/play/sound_manager.hpp"
+#include "game/play/audio/sound_manager.hpp"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "game/play/camera_script.hpp"
+#include "game/play/camera/camera_script.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character/character.hpp"
-#include "game/play/enemy_base.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/item_fruit.hpp"
-#include "game/play/tags.hpp"
-#include "host/engine.hpp"
-#include "host/log.hpp"
+#include "framework/core/character.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/items/item_fruit.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/camera.hpp"
 
 namespace CameraPath {

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "game/play/mono_base.hpp"
-#include "game/play/singleton_game.hpp"
-#include "host/curve.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/mono_base.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/curve.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 namespace Kinetra {
 class Character;

@@ -1,8 +1,8 @@
 #pragma once
-#include "game/play/singleton_game.hpp"
+#include "game/play/foundation/singleton_game.hpp"
 #include "host/anim/sprite_animator.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 // The end-of-world boss; the hero wakes it by entering the area tagged "BossIn". Awake, it
 // throws a stone at the hero every `fireRate` seconds; each hero bullet reaching its hurt

@@ -1,13 +1,13 @@
-#include "game/play/bullet_enemy_grenade.hpp"
+#include "game/play/enemies/bullet_enemy_grenade.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/physics2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 bool BulletEnemyGrenade::LaunchVelocity(Host::Vector2 from, Host::Vector2 to, float angleDegrees, float g, float side,
                                         Host::Vector2& velocity) {

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/play/game_base.hpp"
-#include "game/play/pelmora_ray_cast.hpp"
-#include "host/math.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "game/play/util/pelmora_ray_cast.hpp"
+#include "host/core/math.hpp"
 
 // The boss's stone (tag "BulletEnemy"), pooled as "stone_bullet": launched at `InitialAngle`
 // above the horizontal with the speed whose arc passes through the hero.

@@ -1,7 +1,7 @@
-#include "game/play/enemy_base.hpp"
+#include "game/play/enemies/enemy_base.hpp"
 
-#include "game/play/sound_utils.hpp"
-#include "host/engine.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "host/core/engine.hpp"
 
 void EnemyBase::DropEnemy() {
     SoundUtils::TorvikEnemyDeath();

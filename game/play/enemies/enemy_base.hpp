@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "game/play/game_base.hpp"
-#include "host/registry.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/registry.hpp"
 
 // The clip names an enemy plays.
 struct EnemyAnimation {

@@ -1,7 +1,7 @@
-#include "game/play/enemy_brogg.hpp"
+#include "game/play/enemies/enemy_brogg.hpp"
 
-#include "game/play/pelmora_ray_cast.hpp"
-#include "host/engine.hpp"
+#include "game/play/util/pelmora_ray_cast.hpp"
+#include "host/core/engine.hpp"
 
 void EnemyBrogg::OnUpdate() {
     if (IsMove) Transform().Translate({-speed * GameObject().GetEngine().DeltaTime(), 0, 0});

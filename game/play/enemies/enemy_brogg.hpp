@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/play/enemy_base.hpp"
+#include "game/play/enemies/enemy_base.hpp"
 
 // A frog: hops once in place when it appears, then, once woken, hops left, rests on the
 // ground `timeInGround` seconds and hops again, moving only while in the air.

@@ -1,7 +1,7 @@
-#include "game/play/enemy_bullet.hpp"
+#include "game/play/enemies/enemy_bullet.hpp"
 
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 void EnemyBullet::OnUpdate() { Transform().Translate({-Speed * GameObject().GetEngine().DeltaTime(), 0, 0}); }
 

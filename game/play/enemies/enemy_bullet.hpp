@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/play/game_base.hpp"
+#include "game/play/foundation/game_base.hpp"
 
 // An enemy's shot (tag "BulletEnemy"), pooled as "corba_bullet": it flies along its own left
 // axis and does nothing on contact; the hero's rules remove it.

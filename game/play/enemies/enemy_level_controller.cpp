@@ -1,7 +1,7 @@
-#include "game/play/enemy_level_controller.hpp"
+#include "game/play/enemies/enemy_level_controller.hpp"
 
-#include "game/play/enemy_path.hpp"
-#include "host/engine.hpp"
+#include "game/play/enemies/enemy_path.hpp"
+#include "host/core/engine.hpp"
 #include "host/platform/random.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 
 // Gives the path enemies of some kinds, told apart by object name, a random pass time
 // shortly after the level starts.

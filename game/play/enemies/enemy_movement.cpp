@@ -1,7 +1,7 @@
-#include "game/play/enemy_movement.hpp"
+#include "game/play/enemies/enemy_movement.hpp"
 
-#include "game/play/enemy_bullet.hpp"
-#include "game/play/pool_utils.hpp"
+#include "game/play/enemies/enemy_bullet.hpp"
+#include "game/play/util/pool_utils.hpp"
 #include "host/platform/guid.hpp"
 
 void EnemyMovement::OnStart() { IdBullet = Host::NewGuid(); }

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "game/play/enemy_base.hpp"
-#include "host/ref.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/named_enum.hpp"
 
 enum class EnemyDirectionEnum { Left = 0, Right = 1 };

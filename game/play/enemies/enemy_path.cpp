@@ -1,6 +1,6 @@
-#include "game/play/enemy_path.hpp"
+#include "game/play/enemies/enemy_path.hpp"
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 void EnemyPath::OnCreate() {
     EnemyBase::OnCreate();

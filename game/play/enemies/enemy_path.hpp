@@ -1,6 +1,6 @@
 #pragma once
-#include "game/play/enemy_base.hpp"
-#include "host/ref.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/named_enum.hpp"
 #include "host/tween/tween.hpp"
 

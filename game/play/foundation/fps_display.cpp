@@ -1,9 +1,9 @@
-#include "game/play/fps_display.hpp"
+#include "game/play/foundation/fps_display.hpp"
 
 #include <cstdio>
 
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/camera.hpp"
 #include "host/ui/overlay.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/math.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
 
 // Shows the smoothed frame time and frame rate across the top of the screen.
 class FPSDisplay : public Host::Component {

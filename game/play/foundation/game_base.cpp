@@ -1,4 +1,4 @@
-#include "game/play/game_base.hpp"
+#include "game/play/foundation/game_base.hpp"
 
 void GameBase::OnCreate() {
     MonoBase::OnCreate();

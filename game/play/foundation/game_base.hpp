@@ -1,11 +1,11 @@
 #pragma once
 #include <string_view>
 
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 #include "host/anim/sprite_animator.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/ref.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/sprite_renderer.hpp"
 
 // Base of the game's level objects (items, eggs, hazards, enemies, bullets, moving platforms,

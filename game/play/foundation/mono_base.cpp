@@ -1,4 +1,4 @@
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 
 namespace Pelmora {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/transform.hpp"
+#include "host/core/component.hpp"
+#include "host/core/transform.hpp"
 
 namespace Pelmora {
 

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/storage/player_settings.hpp"
 
 namespace Pelmora {

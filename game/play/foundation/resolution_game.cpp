@@ -1,5 +1,5 @@
-#include "game/play/resolution_game.hpp"
+#include "game/play/foundation/resolution_game.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 HOST_STRUCT(ResolutionGame, HOST_FIELD(Obj), HOST_FIELD(Position), HOST_FIELD(Scale));

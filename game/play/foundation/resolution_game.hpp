@@ -1,7 +1,7 @@
 #pragma once
-#include "host/math.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 // One object that a screen-layout override moves and scales: where it goes and how large.
 struct ResolutionGame {

@@ -1,6 +1,6 @@
-#include "game/play/shell_calls.hpp"
+#include "game/play/foundation/shell_calls.hpp"
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 namespace Game {
 

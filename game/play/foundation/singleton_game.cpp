@@ -1,4 +1,4 @@
-#include "game/play/singleton_game.hpp"
+#include "game/play/foundation/singleton_game.hpp"
 
 namespace Pelmora::detail {
 

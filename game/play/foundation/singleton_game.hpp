@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/play/mono_base.hpp"
-#include "host/engine.hpp"
-#include "host/ref.hpp"
-#include "host/registry.hpp"
+#include "game/play/foundation/mono_base.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/registry.hpp"
 
 namespace Pelmora {
 

@@ -1,6 +1,6 @@
-#include "game/play/sprite_forwarder.hpp"
+#include "game/play/foundation/sprite_forwarder.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(SpriteForwarder, "SpriteForwarder", HOST_FIELD(proxyRenderer));
 HOST_REGISTER(Pelmora::PelmoraScripts, "Pelmora::PelmoraScripts");

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/ref.hpp"
+#include "host/core/component.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/sprite_renderer.hpp"
 
 // Holds the renderer that another object's sprite is forwarded to; set in the level editor.

@@ -1,7 +1,7 @@
-#include "game/play/explosion.hpp"
+#include "game/play/hazards/explosion.hpp"
 
-#include "game/play/pool_utils.hpp"
-#include "host/registry.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "host/core/registry.hpp"
 
 // The pool's delayed give-back belongs to one spawn: once this spawn is given back early (or
 // the object is disabled), it acts on nothing, so a reused effect keeps its full time.

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 
 // The pooled "Explosion" effect: each spawn gives itself back after `timeDestroy` seconds.
 class Explosion : public Pelmora::MonoBase {

@@ -1,10 +1,10 @@
-#include "game/play/inaminate_flower.hpp"
+#include "game/play/hazards/inaminate_flower.hpp"
 
-#include "game/play/enemy_base.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 void InaminateFlower::OnTriggerEnter2D(Host::Collider2D& other) {
     if (_isAction || !other.GameObject().CompareTag(Tags::Player)) return;

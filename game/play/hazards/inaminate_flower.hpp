@@ -1,7 +1,7 @@
 #pragma once
-#include "game/play/game_base.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 // A flower whose trigger area calls up a coyote at `SpawnPoint` the first time the player
 // walks in.

@@ -1,7 +1,7 @@
-#include "game/play/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
 
-#include "game/play/pool_utils.hpp"
-#include "host/engine.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/physics2d.hpp"
 
 void InaminateObjectBase::ExplodeHere() {

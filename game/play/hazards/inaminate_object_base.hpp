@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/play/game_base.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 // Base of the inanimate hazards (tag "Inaminate").
 class InaminateObjectBase : public GameBase {

@@ -1,6 +1,6 @@
-#include "game/play/keyboard_and_touch_input.hpp"
+#include "game/play/hero/keyboard_and_touch_input.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 using Kinetra::ButtonState;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/character/input.hpp"
-#include "host/ref.hpp"
+#include "framework/input/input.hpp"
+#include "host/core/ref.hpp"
 
 // The hero's input on a device with both keys and a touch screen: the keyboard input and the
 // on-screen touch input read together. An axis is the one that is not at rest (keys first);

@@ -1,9 +1,9 @@
-#include "game/play/life_bars.hpp"
+#include "game/play/hero/life_bars.hpp"
 
-#include "game/play/game_manager.hpp"
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(LifeBars, "LifeBars", HOST_FIELD(barList), HOST_FIELD(bars), HOST_FIELD(time), HOST_FIELD(_isStop));
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "game/play/singleton_game.hpp"
-#include "host/game_object.hpp"
-#include "host/ref.hpp"
-#include "host/routine.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/routine.hpp"
 
 // The hero's energy bar: a row of segment objects, one shown per full segment. It loses one
 // segment every `time` seconds of game time; when it empties the hero dies.

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/play/singleton_game.hpp"
-#include "host/math.hpp"
-#include "host/ref.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/math.hpp"
+#include "host/core/ref.hpp"
 
 namespace Host {
 class Animator;

@@ -1,15 +1,15 @@
-#include "game/play/torvik_bullet.hpp"
+#include "game/play/hero/torvik_bullet.hpp"
 
-#include "game/play/enemy_base.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/item_base.hpp"
-#include "game/play/item_egg.hpp"
-#include "game/play/life_and_score.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/items/item_base.hpp"
+#include "game/play/items/item_egg.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 void TorvikBullet::Move(float scale, Host::Vector3 origin) {
     const float d = scale > 0 ? 1.0f : -1.0f;

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/play/game_base.hpp"
-#include "host/math.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/math.hpp"
 
 namespace Host {
 class Collider2D;

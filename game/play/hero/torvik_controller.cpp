@@ -1,10 +1,10 @@
-#include "game/play/torvik_controller.hpp"
+#include "game/play/hero/torvik_controller.hpp"
 
-#include "framework/character/touch_button.hpp"
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
+#include "framework/input/touch_button.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
 #include "host/input/input.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 TorvikController* TorvikController::Existing() {
     Host::Engine* engine = Host::Engine::Current();

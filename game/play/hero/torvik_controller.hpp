@@ -1,6 +1,6 @@
 #pragma once
-#include "game/play/singleton_game.hpp"
-#include "host/ref.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/ref.hpp"
 
 namespace Kinetra {
 class TouchButton;

@@ -1,10 +1,10 @@
-#include "game/play/follow.hpp"
+#include "game/play/items/follow.hpp"
 
 #include <algorithm>
 
-#include "game/play/pool_utils.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/tween/tween.hpp"
 
 void Follow::OnEnable() {

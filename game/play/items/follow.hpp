@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/play/game_base.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 // A small companion that trails the hero for a while after an item, then flies off up and to
 // the right and goes back to its pool. It is only seen: the hero times the item's effect.

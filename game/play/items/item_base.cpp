@@ -1,4 +1,4 @@
-#include "game/play/item_base.hpp"
+#include "game/play/items/item_base.hpp"
 
 void ItemBase::Flicker() {
     if (GameObject().IsDestroying()) return;

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/play/game_base.hpp"
-#include "host/game_object.hpp"
-#include "host/routine.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/routine.hpp"
 
 // An item the hero collects by touching it (tag "ItemChild").
 class IItem {

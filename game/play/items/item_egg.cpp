@@ -1,12 +1,12 @@
-#include "game/play/item_egg.hpp"
+#include "game/play/items/item_egg.hpp"
 
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
-#include "game/play/torvik.hpp"
-#include "game/play/torvik_bullet.hpp"
-#include "host/engine.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/hero/torvik_bullet.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/collision2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/play/item_base.hpp"
-#include "host/registry.hpp"
+#include "game/play/items/item_base.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 class Collider2D;

@@ -1,11 +1,11 @@
-#include "game/play/item_fruit.hpp"
+#include "game/play/items/item_fruit.hpp"
 
-#include "game/play/life_and_score.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/sound_utils.hpp"
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 void ItemFruit::Catch() {
     if (GameObject().IsDestroying()) return;

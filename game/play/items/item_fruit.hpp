@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/item_base.hpp"
+#include "game/play/items/item_base.hpp"
 
 // Fruit: points (doubled once the hero holds the flower) and energy-bar segments. Levels place
 // it hidden; it shows when the camera reaches it and vanishes 3.5 s later unless caught.

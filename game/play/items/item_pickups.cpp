@@ -1,13 +1,13 @@
-#include "game/play/item_pickups.hpp"
+#include "game/play/items/item_pickups.hpp"
 
-#include "game/play/follow.hpp"
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/life_and_score.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/sound_utils.hpp"
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "game/play/items/follow.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The items eggs release (and a few placed in levels). Each passes its effect to the hero and
 // then leaves: given back to the pool, or destroyed.
-#include "game/play/item_base.hpp"
+#include "game/play/items/item_base.hpp"
 
 class OtherBonusPot : public ItemBase, public IItem {
 public:

@@ -1,15 +1,15 @@
-#include "game/play/finish.hpp"
+#include "game/play/level/finish.hpp"
 
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/shell_calls.hpp"
-#include "game/play/sound_manager.hpp"
-#include "game/play/sound_utils.hpp"
-#include "game/play/tags.hpp"
-#include "game/play/torvik.hpp"
-#include "game/play/torvik_controller.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/foundation/shell_calls.hpp"
+#include "game/play/audio/sound_manager.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/hero/torvik_controller.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(Finish, "Finish");
 HOST_REGISTER(AreaDeath, "AreaDeath");

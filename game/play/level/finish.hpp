@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/mono_base.hpp"
+#include "game/play/foundation/mono_base.hpp"
 
 // The end of a level. The first "Player" to enter ends it: the controls go off, the next
 // level is unlocked and the win popup follows.

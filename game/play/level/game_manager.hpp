@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/play/singleton_game.hpp"
-#include "host/game_object.hpp"
-#include "host/ref.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/ref.hpp"
 
 namespace Kinetra {
 class CharacterLoader;

@@ -1,10 +1,10 @@
-#include "game/play/level_manager.hpp"
+#include "game/play/level/level_manager.hpp"
 
-#include "game/play/camera_script.hpp"
-#include "game/play/game_manager.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/sound_utils.hpp"
-#include "host/registry.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(LevelManager, "LevelManager", HOST_FIELD(numberBars), HOST_FIELD(cameraStartPosition),
               HOST_FIELD(cameraStartPositionIpX), HOST_FIELD(cameraStartPositionIPad), HOST_FIELD(Bg));

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "game/play/singleton_game.hpp"
-#include "game/play/sound_manager.hpp"
-#include "host/math.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "game/play/audio/sound_manager.hpp"
+#include "host/core/math.hpp"
 
 // The settings of one level, carried by its template: the energy-bar length, the camera
 // start, the background and the music.

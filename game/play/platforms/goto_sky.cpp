@@ -1,15 +1,15 @@
-#include "game/play/goto_sky.hpp"
+#include "game/play/platforms/goto_sky.hpp"
 
 #include <cmath>
 
-#include "game/play/camera_script.hpp"
-#include "game/play/game_manager.hpp"
-#include "game/play/platform_movement.hpp"
-#include "game/play/tags.hpp"
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/platforms/platform_movement.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 void GotoSky::OnTriggerEnter2D(Host::Collider2D& other) {
     if (!other.GameObject().CompareTag(Tags::Player)) return;

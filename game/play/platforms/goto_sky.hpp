@@ -1,7 +1,7 @@
 #pragma once
-#include "game/play/game_base.hpp"
-#include "host/ref.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 class PlatformMovement;
 class Torvik;

@@ -1,8 +1,8 @@
-#include "game/play/jump_pop.hpp"
+#include "game/play/platforms/jump_pop.hpp"
 
-#include "game/play/torvik.hpp"
-#include "host/engine.hpp"
-#include "host/registry.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 void JumpPop::Action() {
     if (IsAction) return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/play/game_base.hpp"
+#include "game/play/foundation/game_base.hpp"
 
 // A jump pad (tag "JumpPop", on the item layer) found by the hero's
 // downward rays.

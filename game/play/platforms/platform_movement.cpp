@@ -1,8 +1,8 @@
-#include "game/play/platform_movement.hpp"
+#include "game/play/platforms/platform_movement.hpp"
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 void PlatformMovement::OnStart() {
     if (IsStart && !IsDrop) {

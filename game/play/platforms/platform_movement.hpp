@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/play/game_base.hpp"
-#include "host/ref.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "host/core/ref.hpp"
 #include "host/render/named_enum.hpp"
 #include "host/tween/tween.hpp"
 

@@ -1,6 +1,6 @@
-#include "game/play/rotate.hpp"
+#include "game/play/platforms/rotate.hpp"
 
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 void Rotate::OnStart() {
     trans = &Transform();

@@ -1,8 +1,8 @@
 #pragma once
-#include "host/component.hpp"
-#include "host/math.hpp"
-#include "host/routine.hpp"
-#include "host/transform.hpp"
+#include "host/core/component.hpp"
+#include "host/core/math.hpp"
+#include "host/core/routine.hpp"
+#include "host/core/transform.hpp"
 
 // A decoration that spins: every 1/60 s of game time its z angle drops by `speed` degrees.
 class Rotate : public Host::Component {

@@ -1,9 +1,9 @@
-#include "game/play/cache_utils.hpp"
+#include "game/play/progress/cache_utils.hpp"
 
 #include <cmath>
 
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/prefs.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/foundation/prefs.hpp"
 
 using Pelmora::Prefs;
 

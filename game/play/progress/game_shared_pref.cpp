@@ -1,9 +1,9 @@
-#include "game/play/game_shared_pref.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/play/prefs.hpp"
+#include "game/play/foundation/prefs.hpp"
 
 using Pelmora::Prefs;
 using Pelmora::SaturatingAdd;

@@ -1,13 +1,13 @@
-#include "game/play/life_and_score.hpp"
+#include "game/play/progress/life_and_score.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/sound_utils.hpp"
-#include "host/registry.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/text_mesh.hpp"
 #include "host/tween/tween.hpp"
 

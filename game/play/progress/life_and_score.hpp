@@ -1,10 +1,10 @@
 #pragma once
 #include <string_view>
 
-#include "game/play/singleton_game.hpp"
-#include "host/ref.hpp"
-#include "host/routine.hpp"
-#include "host/transform.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/ref.hpp"
+#include "host/core/routine.hpp"
+#include "host/core/transform.hpp"
 #include "host/ui/ui_label.hpp"
 
 // The running level's counters and their labels: score, lives, level and play time. Score

@@ -1,6 +1,6 @@
-#include "game/play/cvs_reader.hpp"
+#include "game/play/util/cvs_reader.hpp"
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 namespace Pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/play/date_time_utils.hpp"
+#include "game/play/util/date_time_utils.hpp"
 
 #include <charconv>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/play/prefs.hpp"
+#include "game/play/foundation/prefs.hpp"
 #include "host/platform/device_clock.hpp"
 
 namespace Pelmora {

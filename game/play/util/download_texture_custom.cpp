@@ -1,13 +1,13 @@
-#include "game/play/download_texture_custom.hpp"
+#include "game/play/util/download_texture_custom.hpp"
 
 #include <cctype>
 #include <string_view>
 #include <utility>
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/net/http_client.hpp"
-#include "host/registry.hpp"
+#include "host/core/registry.hpp"
 
 HOST_REGISTER(DownloadTextureCustom, "DownloadTextureCustom");
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "host/component.hpp"
+#include "host/core/component.hpp"
 #include "host/render/texture.hpp"
-#include "host/routine.hpp"
+#include "host/core/routine.hpp"
 
 // Downloads an image (an avatar, a game icon) into a texture.
 class DownloadTextureCustom : public Host::Component {

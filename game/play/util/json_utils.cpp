@@ -1,6 +1,6 @@
-#include "game/play/json_utils.hpp"
+#include "game/play/util/json_utils.hpp"
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/render/resource_path.hpp"
 
 std::optional<std::string> JsonUtils::ParserContentDataToText(std::string_view path) {

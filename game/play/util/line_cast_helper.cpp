@@ -1,4 +1,4 @@
-#include "game/play/line_cast_helper.hpp"
+#include "game/play/util/line_cast_helper.hpp"
 
 void LineCastHelper::CreateLine(float xBegin, float yBegin, float xEnd, float yEnd, uint32_t mask,
                                 const Callback& callback, bool) {

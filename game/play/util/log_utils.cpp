@@ -1,6 +1,6 @@
-#include "game/play/log_utils.hpp"
+#include "game/play/util/log_utils.hpp"
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 
 void LogUtils::d(std::string_view message) {
     if (ENABLE) Host::Log::Info(message);

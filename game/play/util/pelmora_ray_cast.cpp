@@ -1,4 +1,4 @@
-#include "game/play/pelmora_ray_cast.hpp"
+#include "game/play/util/pelmora_ray_cast.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/physics2d.hpp"
 

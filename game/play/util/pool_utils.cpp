@@ -1,4 +1,4 @@
-#include "game/play/pool_utils.hpp"
+#include "game/play/util/pool_utils.hpp"
 
 #include "host/pools/pools.hpp"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <string_view>
 
-#include "host/engine.hpp"
-#include "host/math.hpp"
-#include "host/registry.hpp"
-#include "host/transform.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/math.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/transform.hpp"
 
 namespace Pelmora {
 

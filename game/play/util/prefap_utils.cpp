@@ -1,10 +1,10 @@
-#include "game/play/prefap_utils.hpp"
+#include "game/play/util/prefap_utils.hpp"
 
 #include <optional>
 #include <string>
 
-#include "host/engine.hpp"
-#include "host/log.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/render/resource_path.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string_view>
 
-#include "host/game_object.hpp"
-#include "host/math.hpp"
-#include "host/transform.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/math.hpp"
+#include "host/core/transform.hpp"
 
 // Copies a template resource (assets/resources/<path>.template.json) into the scene.
 class PrefapUtils {

@@ -1,11 +1,11 @@
-#include "game/play/string_utils.hpp"
+#include "game/play/util/string_utils.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Template definitions of the registry that need the full object and component types.
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"
 
 namespace Host {
 

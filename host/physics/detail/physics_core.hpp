@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/collision2d.hpp"
 #include "host/physics/physics2d.hpp"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/math.hpp"
+#include "host/core/math.hpp"
 #include "host/render/texture.hpp"
 
 namespace Host::detail {

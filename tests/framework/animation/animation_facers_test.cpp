@@ -2,12 +2,12 @@
 // swaps left and right art, or stays upright while the character turns.
 #include <gtest/gtest.h>
 
-#include "framework/character/dont_rotate_sprite.hpp"
-#include "framework/character/engra_sprite_depth_handler.hpp"
-#include "framework/character/engra_sprite_direction_facer.hpp"
-#include "framework/character/left_right_animator_override_direction_facer.hpp"
-#include "framework/character/rovant_animation_bridge_2d.hpp"
-#include "host/log.hpp"
+#include "framework/animation/dont_rotate_sprite.hpp"
+#include "framework/animation/engra_sprite_depth_handler.hpp"
+#include "framework/animation/engra_sprite_direction_facer.hpp"
+#include "framework/animation/left_right_animator_override_direction_facer.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
+#include "host/core/log.hpp"
 #include "support/animated_character.hpp"
 
 namespace {

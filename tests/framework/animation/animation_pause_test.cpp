@@ -2,8 +2,8 @@
 // still, the bridge holds its queue, and both let go of the clock cleanly.
 #include <gtest/gtest.h>
 
-#include "framework/character/animation_pauser.hpp"
-#include "framework/character/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/animation_pauser.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
 #include "host/anim/sprite_animator.hpp"
 #include "support/animated_character.hpp"
 

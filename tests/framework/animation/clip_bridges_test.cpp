@@ -2,12 +2,12 @@
 // the logging bridge.
 #include <gtest/gtest.h>
 
-#include "framework/character/animation_bridge_2d_character_system.hpp"
-#include "framework/character/animation_bridge_debug_log.hpp"
-#include "framework/character/legacy_animation_bridge.hpp"
-#include "framework/character/simple_character.hpp"
+#include "framework/animation/animation_bridge_2d_character_system.hpp"
+#include "framework/animation/animation_bridge_debug_log.hpp"
+#include "framework/animation/legacy_animation_bridge.hpp"
+#include "framework/animation/simple_character.hpp"
 #include "host/anim/sprite_animator.hpp"
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "support/animated_character.hpp"
 
 namespace {

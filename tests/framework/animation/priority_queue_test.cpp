@@ -1,4 +1,4 @@
-#include "framework/character/priority_queue.hpp"
+#include "framework/animation/priority_queue.hpp"
 
 #include <gtest/gtest.h>
 

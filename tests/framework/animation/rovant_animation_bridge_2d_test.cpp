@@ -1,11 +1,11 @@
 // The state-machine bridge: the states a real character shows reach the animator by name, one
 // queued state per frame, with priorities, override sets, a bounded wait and a capped queue.
-#include "framework/character/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
 
 #include <gtest/gtest.h>
 
-#include "framework/character/animation_state_extensions.hpp"
-#include "host/log.hpp"
+#include "framework/animation/animation_state_extensions.hpp"
+#include "host/core/log.hpp"
 #include "support/animated_character.hpp"
 
 namespace {

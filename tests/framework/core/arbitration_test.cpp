@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/combat/basic_attacks.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "support/character_fixture.hpp"
 
 namespace {

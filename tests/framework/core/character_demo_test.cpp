@@ -2,9 +2,9 @@
 // in the air on frame 300, as `torvik --scene CharacterDemo --input ...` shows.
 #include <gtest/gtest.h>
 
-#include "framework/character/character.hpp"
+#include "framework/core/character.hpp"
 #include "host/input/input.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Character events and entry points, and finding the character through its loader.
 #include <gtest/gtest.h>
 
-#include "framework/character/character_loader.hpp"
-#include "framework/character/disabled_input.hpp"
-#include "host/log.hpp"
+#include "framework/core/character_loader.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "host/core/log.hpp"
 #include "support/character_fixture.hpp"
 
 namespace {

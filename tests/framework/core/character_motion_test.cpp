@@ -2,8 +2,8 @@
 // one-way platforms and carrying platforms.
 #include <gtest/gtest.h>
 
-#include "framework/character/platform.hpp"
-#include "host/log.hpp"
+#include "framework/platforms/platform.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/rigidbody2d.hpp"
 #include "support/character_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The allocation-free rays: layer-by-layer buffers, ignored colliders, side-hit angles.
 #include <gtest/gtest.h>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "support/character_fixture.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "framework/character/time_manager.hpp"
+#include "framework/core/time_manager.hpp"
 
 #include <gtest/gtest.h>
 
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

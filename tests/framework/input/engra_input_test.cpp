@@ -1,14 +1,14 @@
-#include "framework/character/engra_input.hpp"
+#include "framework/input/engra_input.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "framework/character/standard_input_data.hpp"
+#include "framework/input/standard_input_data.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/character/standard_input.hpp"
+#include "framework/input/standard_input.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/disabled_input.hpp"
-#include "framework/character/time_manager.hpp"
-#include "framework/character/trigger_as_button_input.hpp"
-#include "host/data_value.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "framework/core/time_manager.hpp"
+#include "framework/input/trigger_as_button_input.hpp"
+#include "host/core/data_value.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 #include "support/character_fixture.hpp"
 
 namespace fs = std::filesystem;

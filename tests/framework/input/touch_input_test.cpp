@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/basic_touch_input.hpp"
-#include "framework/character/hero_hooks.hpp"
-#include "framework/character/time_manager.hpp"
-#include "framework/character/touch_button.hpp"
-#include "framework/character/touch_button_exit.hpp"
-#include "framework/character/two_button_touch_axis.hpp"
+#include "framework/input/basic_touch_input.hpp"
+#include "framework/core/hero_hooks.hpp"
+#include "framework/core/time_manager.hpp"
+#include "framework/input/touch_button.hpp"
+#include "framework/input/touch_button_exit.hpp"
+#include "framework/input/two_button_touch_axis.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/render/camera.hpp"
 #include "host/ui/ui_rect.hpp"

@@ -1,4 +1,4 @@
-#include "framework/character/ui_show_button.hpp"
+#include "framework/input/ui_show_button.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/disabled_input.hpp"
-#include "framework/character/engra_input.hpp"
-#include "framework/character/standard_input.hpp"
-#include "framework/character/ui_input_overlay.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "framework/input/engra_input.hpp"
+#include "framework/input/standard_input.hpp"
+#include "framework/input/ui_input_overlay.hpp"
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 #include "host/ui/ui_label.hpp"
 
 namespace {

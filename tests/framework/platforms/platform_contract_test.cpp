@@ -1,9 +1,9 @@
 // The platform contract: activation events, conditions that let rays through, friction.
 #include <gtest/gtest.h>
 
-#include "framework/character/additional_condition.hpp"
-#include "framework/character/platform.hpp"
-#include "host/log.hpp"
+#include "framework/core/additional_condition.hpp"
+#include "framework/platforms/platform.hpp"
+#include "host/core/log.hpp"
 #include "support/character_fixture.hpp"
 
 namespace {

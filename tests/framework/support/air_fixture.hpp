@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/hero_hooks.hpp"
+#include "framework/core/hero_hooks.hpp"
 #include "support/character_fixture.hpp"
 
 namespace TestSupport {

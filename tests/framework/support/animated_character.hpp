@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/time_manager.hpp"
+#include "framework/core/time_manager.hpp"
 #include "host/anim/animator.hpp"
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "support/animation_assets.hpp"
 #include "support/character_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/engine.hpp"
+#include "host/core/engine.hpp"
 
 namespace TestSupport {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/character/base_collisions.hpp"
-#include "framework/character/character.hpp"
-#include "framework/character/gravity.hpp"
-#include "framework/character/input.hpp"
-#include "framework/character/time_manager.hpp"
-#include "host/layers.hpp"
+#include "framework/core/base_collisions.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/gravity.hpp"
+#include "framework/input/input.hpp"
+#include "framework/core/time_manager.hpp"
+#include "host/core/layers.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace TestSupport {
 

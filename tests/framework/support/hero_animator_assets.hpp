@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "host/engine.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/engine.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace TestSupport {
 

@@ -5,7 +5,7 @@
 
 #include "host/anim/animator.hpp"
 #include "host/anim/sprite_animator.hpp"
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/render/presentation_fixture.hpp"
 #include "host/render/sprite_renderer.hpp"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "host/audio/audio.hpp"
-#include "host/game_object.hpp"
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/curve.hpp"
+#include "host/core/curve.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Scene and template documents: objects, fields, references and copies.
 #include <gtest/gtest.h>
 
-#include "host/log.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

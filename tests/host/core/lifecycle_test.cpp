@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/log.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Events, named messages and scene loads.
 #include <gtest/gtest.h>
 
-#include "host/event.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/event.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Timed steps, delayed calls and time keeping.
 #include <gtest/gtest.h>
 
-#include "host/test_scene.hpp"
-#include "host/time.hpp"
+#include "host/core/test_scene.hpp"
+#include "host/core/time.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "host/net/test_http_server.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

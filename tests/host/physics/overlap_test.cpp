@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "physics_helpers.hpp"
 
 using namespace Host;

@@ -7,7 +7,7 @@
 #include "host/physics/collision2d.hpp"
 #include "host/physics/physics2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace PhysicsTest {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "host/layers.hpp"
+#include "host/core/layers.hpp"
 #include "physics_helpers.hpp"
 
 using namespace Host;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "physics_helpers.hpp"
 
 using namespace Host;

@@ -7,7 +7,7 @@
 #include "host/platform/device_clock.hpp"
 #include "host/platform/guid.hpp"
 #include "host/platform/random.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/pools/spawn_reset.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/render/camera.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/game_object.hpp"
+#include "host/core/game_object.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/renderer.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace PresentationTest {
 

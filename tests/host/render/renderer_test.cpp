@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/render/particle_system.hpp"
 #include "host/render/presentation_fixture.hpp"
 #include "host/render/sprite_renderer.hpp"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 
-#include "host/log.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/game_object.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/game_object.hpp"
+#include "host/core/test_scene.hpp"
 #include "host/tween/catmull_rom_path.hpp"
 #include "host/tween/tween.hpp"
 

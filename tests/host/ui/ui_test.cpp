@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/input/input.hpp"
-#include "host/log.hpp"
-#include "host/registry.hpp"
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/presentation_fixture.hpp"
 #include "host/ui/overlay.hpp"
 #include "host/ui/ui_button.hpp"

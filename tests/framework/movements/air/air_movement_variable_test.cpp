@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "framework/character/air_movement_variable.hpp"
-#include "host/log.hpp"
+#include "framework/movements/air/air_movement_variable.hpp"
+#include "host/core/log.hpp"
 #include "support/air_fixture.hpp"
 
 namespace {

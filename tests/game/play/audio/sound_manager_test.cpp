@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/play/sound_manager.hpp"
-#include "game/play/sound_utils.hpp"
-#include "host/log.hpp"
+#include "game/play/audio/sound_manager.hpp"
+#include "game/play/audio/sound_utils.hpp"
+#include "host/core/log.hpp"
 #include "host/pools/pools.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

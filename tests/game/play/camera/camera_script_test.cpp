@@ -4,20 +4,20 @@
 
 #include <vector>
 
-#include "framework/character/character.hpp"
+#include "framework/core/character.hpp"
 #include "framework/support/character_fixture.hpp"
-#include "game/play/camera_script.hpp"
-#include "game/play/enemy_base.hpp"
-#include "game/play/game_manager.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/item_fruit.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/items/item_fruit.hpp"
 #include "host/render/sprite_renderer.hpp"
-#include "host/log.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
 #include "host/render/camera.hpp"
-#include "host/test_scene.hpp"
-#include "temp_assets.hpp"
+#include "host/core/test_scene.hpp"
+#include "support/temp_assets.hpp"
 
 namespace {
 

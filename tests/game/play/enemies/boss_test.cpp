@@ -6,12 +6,12 @@
 #include <numbers>
 #include <string>
 
-#include "game/play/boss.hpp"
-#include "game/play/bullet_enemy_grenade.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/boss.hpp"
+#include "game/play/enemies/bullet_enemy_grenade.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/physics/physics2d.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace GameTest {
 

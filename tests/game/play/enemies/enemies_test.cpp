@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "game/play/enemy_brogg.hpp"
-#include "game/play/enemy_bullet.hpp"
-#include "game/play/enemy_level_controller.hpp"
-#include "game/play/enemy_movement.hpp"
-#include "game/play/enemy_path.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/enemy_brogg.hpp"
+#include "game/play/enemies/enemy_bullet.hpp"
+#include "game/play/enemies/enemy_level_controller.hpp"
+#include "game/play/enemies/enemy_movement.hpp"
+#include "game/play/enemies/enemy_path.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/tween/tween.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace GameTest {
 

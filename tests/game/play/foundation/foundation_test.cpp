@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "game/play/game_base.hpp"
-#include "game/play/pelmora_ray_cast.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/prefap_utils.hpp"
-#include "game/play/singleton_game.hpp"
-#include "host/log.hpp"
+#include "game/play/foundation/game_base.hpp"
+#include "game/play/util/pelmora_ray_cast.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/util/prefap_utils.hpp"
+#include "game/play/foundation/singleton_game.hpp"
+#include "host/core/log.hpp"
 #include "host/pools/pools.hpp"
-#include "host/registry.hpp"
-#include "host/test_scene.hpp"
-#include "temp_assets.hpp"
+#include "host/core/registry.hpp"
+#include "host/core/test_scene.hpp"
+#include "support/temp_assets.hpp"
 
 namespace FoundationTest {
 

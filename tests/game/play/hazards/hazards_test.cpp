@@ -4,20 +4,20 @@
 
 #include <cmath>
 
-#include "game/play/camera_script.hpp"
-#include "game/play/explosion.hpp"
-#include "game/play/goto_sky.hpp"
-#include "game/play/inaminate_flower.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/jump_pop.hpp"
-#include "game/play/platform_movement.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/rotate.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/hazards/explosion.hpp"
+#include "game/play/platforms/goto_sky.hpp"
+#include "game/play/hazards/inaminate_flower.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/platforms/jump_pop.hpp"
+#include "game/play/platforms/platform_movement.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/platforms/rotate.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/anim/sprite_animator.hpp"
 #include "host/physics/rigidbody2d.hpp"
 #include "host/tween/tween.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace HazardsTest {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "game/play/enemy_bullet.hpp"
-#include "game/play/enemy_movement.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/enemy_bullet.hpp"
+#include "game/play/enemies/enemy_movement.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace GameTest {
 namespace {

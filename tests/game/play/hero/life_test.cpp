@@ -1,14 +1,14 @@
 // The energy bar and the level counters on a headless scene.
 #include <gtest/gtest.h>
 
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/life_and_score.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/torvik.hpp"
-#include "host/log.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "host/core/log.hpp"
 #include "host/render/text_mesh.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "framework/character/hero_hooks.hpp"
-#include "game/play/camera_script.hpp"
-#include "game/play/item_base.hpp"
-#include "game/play/jump_pop.hpp"
-#include "game/play/level_manager.hpp"
-#include "game/play/platform_movement.hpp"
-#include "game/play/tags.hpp"
-#include "torvik_fixture.hpp"
+#include "framework/core/hero_hooks.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/items/item_base.hpp"
+#include "game/play/platforms/jump_pop.hpp"
+#include "game/play/level/level_manager.hpp"
+#include "game/play/platforms/platform_movement.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace {
 

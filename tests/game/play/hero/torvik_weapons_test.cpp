@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/item_base.hpp"
-#include "game/play/item_egg.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
-#include "torvik_fixture.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/items/item_base.hpp"
+#include "game/play/items/item_egg.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace {
 

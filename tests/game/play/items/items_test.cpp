@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "game/play/constants.hpp"
-#include "game/play/follow.hpp"
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/item_egg.hpp"
-#include "game/play/item_fruit.hpp"
-#include "game/play/item_pickups.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/foundation/constants.hpp"
+#include "game/play/items/follow.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/items/item_egg.hpp"
+#include "game/play/items/item_fruit.hpp"
+#include "game/play/items/item_pickups.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/render/text_mesh.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <string>
 
-#include "game/play/boss.hpp"
-#include "game/play/enemy_base.hpp"
-#include "game/play/inaminate_object_base.hpp"
-#include "game/play/jump_pop.hpp"
-#include "game/play/platform_movement.hpp"
-#include "game/play/pool_utils.hpp"
-#include "game/play/tags.hpp"
+#include "game/play/enemies/boss.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/platforms/jump_pop.hpp"
+#include "game/play/platforms/platform_movement.hpp"
+#include "game/play/util/pool_utils.hpp"
+#include "game/play/foundation/tags.hpp"
 #include "host/render/sprite_renderer.hpp"
-#include "torvik_fixture.hpp"
+#include "support/torvik_fixture.hpp"
 
 namespace GameTest {
 namespace {

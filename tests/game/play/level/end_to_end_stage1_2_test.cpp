@@ -1,7 +1,7 @@
 // The program on the second level, headless, driven by its committed input script.
-#include "end_to_end.hpp"
+#include "support/end_to_end.hpp"
 
-#include "game/play/game_shared_pref.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
 
 namespace {
 

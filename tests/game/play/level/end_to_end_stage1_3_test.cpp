@@ -1,7 +1,7 @@
 // The program itself on the third level, headless, driven by the committed input script.
-#include "end_to_end.hpp"
+#include "support/end_to_end.hpp"
 
-#include "game/play/game_shared_pref.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
 
 namespace {
 

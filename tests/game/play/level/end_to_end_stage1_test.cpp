@@ -1,17 +1,17 @@
 // The boss level played by the program itself, headless, with the committed input scripts;
 // and the finish script replayed in process, to look at the boss while it plays.
-#include "end_to_end.hpp"
+#include "support/end_to_end.hpp"
 
 #include <string>
 
 #include "game/game.hpp"
-#include "game/play/boss.hpp"
-#include "game/play/game_shared_pref.hpp"
+#include "game/play/enemies/boss.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
 #include "host/input/input.hpp"
-#include "host/layers.hpp"
+#include "host/core/layers.hpp"
 #include "host/physics/rigidbody2d.hpp"
 #include "host/render/renderer.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

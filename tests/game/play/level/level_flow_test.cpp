@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "game/game.hpp"
-#include "game/play/finish.hpp"
-#include "game/play/game_manager.hpp"
-#include "game/play/game_shared_pref.hpp"
-#include "game/play/life_bars.hpp"
-#include "game/play/torvik.hpp"
-#include "game/play/torvik_bullet.hpp"
-#include "host/log.hpp"
+#include "game/play/level/finish.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/hero/torvik_bullet.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

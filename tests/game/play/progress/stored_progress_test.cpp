@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "game/play/cache_utils.hpp"
-#include "game/play/game_shared_pref.hpp"
+#include "game/play/progress/cache_utils.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

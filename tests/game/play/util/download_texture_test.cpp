@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "game/play/download_texture_custom.hpp"
-#include "host/log.hpp"
+#include "game/play/util/download_texture_custom.hpp"
+#include "host/core/log.hpp"
 #include "host/net/http_client.hpp"
 #include "host/net/test_http_server.hpp"
-#include "host/test_scene.hpp"
+#include "host/core/test_scene.hpp"
 
 namespace {
 

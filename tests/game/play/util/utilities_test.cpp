@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "game/play/cvs_reader.hpp"
-#include "game/play/date_time_utils.hpp"
-#include "game/play/fps_display.hpp"
-#include "game/play/json_utils.hpp"
-#include "game/play/line_cast_helper.hpp"
-#include "game/play/log_utils.hpp"
-#include "game/play/string_utils.hpp"
-#include "host/log.hpp"
+#include "game/play/util/cvs_reader.hpp"
+#include "game/play/util/date_time_utils.hpp"
+#include "game/play/foundation/fps_display.hpp"
+#include "game/play/util/json_utils.hpp"
+#include "game/play/util/line_cast_helper.hpp"
+#include "game/play/util/log_utils.hpp"
+#include "game/play/util/string_utils.hpp"
+#include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/platform/device_clock.hpp"
 #include "host/records/record.hpp"
 #include "host/storage/player_settings.hpp"
-#include "host/test_scene.hpp"
-#include "temp_assets.hpp"
+#include "host/core/test_scene.hpp"
+#include "support/temp_assets.hpp"
 
 namespace UtilitiesTest {
 struct Player {
