@@ -89,4 +89,3 @@ BENCHMARK(BM_OneDigitalJumper)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

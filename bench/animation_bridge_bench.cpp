@@ -85,4 +85,3 @@ BENCHMARK(BM_HundredAnimatedCharacters)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

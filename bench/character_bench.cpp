@@ -91,4 +91,3 @@ BENCHMARK(BM_HundredCharactersSkateboardBraking)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

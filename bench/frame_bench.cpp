@@ -61,4 +61,3 @@ void BM_TimedStepsStartedEveryFewFrames(benchmark::State& state) {
 BENCHMARK(BM_TimedStepsStartedEveryFewFrames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();

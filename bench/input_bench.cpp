@@ -69,4 +69,3 @@ BENCHMARK(BM_FrameWithKeyboardInput)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -43,4 +43,3 @@ BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)-
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -75,4 +75,3 @@ BENCHMARK(BM_PlaySoundOneShot)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

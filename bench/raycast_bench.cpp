@@ -139,4 +139,3 @@ BENCHMARK(BM_Box2DRaycast10k)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ struct BenchBullet : Host::Component {
     float speed = 3;
     void OnUpdate() override { Transform().Translate({speed * 0.016f, 0, 0}); }
 };
-HOST_REGISTER(BenchBullet, "BenchBullet", HOST_FIELD(speed));
+HOST_TEST_REGISTER(BenchBullet, "BenchBullet", HOST_FIELD(speed));
 
 Host::Template BulletTemplate() {
     Host::Template t;
@@ -117,4 +117,3 @@ BENCHMARK(BM_RandomRange);
 
 } // namespace
 
-BENCHMARK_MAIN();

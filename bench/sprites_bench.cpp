@@ -59,4 +59,3 @@ BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -110,4 +110,3 @@ BENCHMARK(BM_HeroFrameStanding)
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -84,4 +84,3 @@ BENCHMARK(BM_CharacterOnTouchControls)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/register_classes.hpp"
 #include "host/core/app.hpp"
 
 int main(int argc, char** argv) {
+    Game::RegisterClasses();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = Host::ParseAppOptions(args, error);

@@ -18,7 +18,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(Character, "Kinetra::Character", HOST_FIELD(feetLookAhead), HOST_FIELD(sideLookAhead), HOST_FIELD(groundedLookAhead),
+HOST_REGISTER(Character, "Kinetra::Character", HOST_ORDER(-100), HOST_FIELD(feetLookAhead), HOST_FIELD(sideLookAhead), HOST_FIELD(groundedLookAhead),
               HOST_FIELD(layerMask), HOST_FIELD(geometryLayerMask), HOST_FIELD(passthroughLayerMask),
               HOST_FIELD(fallSpeedForIgnoreHeadCollisions), HOST_FIELD(timeForFallState), HOST_FIELD(terminalVelocity),
               HOST_FIELD(calculateSlopes), HOST_FIELD(rotateToSlopes), HOST_FIELD(maxSlopeRotation), HOST_FIELD(rotationSpeed),

@@ -8,7 +8,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(TimeManager, "Kinetra::TimeManager", HOST_FIELD(maximumFrameTime));
+HOST_REGISTER(TimeManager, "Kinetra::TimeManager", HOST_ORDER(-1000), HOST_FIELD(maximumFrameTime));
 
 float TimeManager::FrameTime() {
     if (paused) return 0;

@@ -10,7 +10,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(BasicTouchInput, "Kinetra::BasicTouchInput", HOST_BASE(Input), HOST_FIELD(horizontalAxisGo),
+HOST_REGISTER(BasicTouchInput, "Kinetra::BasicTouchInput", HOST_ORDER(2000), HOST_BASE(Input), HOST_FIELD(horizontalAxisGo),
               HOST_FIELD(verticalAxisGo), HOST_FIELD(jumpButtonGo), HOST_FIELD(runButtonGo), HOST_FIELD(pauseButtonGo),
               HOST_FIELD(actionButtonGos));
 

@@ -12,7 +12,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(StandardInput, "Kinetra::StandardInput", HOST_BASE(Input), HOST_FIELD(dataToLoad),
+HOST_REGISTER(StandardInput, "Kinetra::StandardInput", HOST_ORDER(2000), HOST_BASE(Input), HOST_FIELD(dataToLoad),
               HOST_FIELD(enableController), HOST_FIELD(enableKeyboard), HOST_FIELD(horizontalAxisName),
               HOST_FIELD(reverseHorizontalAxis), HOST_FIELD(digitalHorizontalThreshold),
               HOST_FIELD(verticalAxisName), HOST_FIELD(reverseVerticalAxis),

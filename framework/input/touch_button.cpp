@@ -12,7 +12,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(TouchButton, "Kinetra::TouchButton", HOST_FIELD(touchMustStartInButton), HOST_FIELD(inputCamera),
+HOST_REGISTER(TouchButton, "Kinetra::TouchButton", HOST_ORDER(-300), HOST_FIELD(touchMustStartInButton), HOST_FIELD(inputCamera),
               HOST_FIELD(TypeBtn));
 
 namespace {

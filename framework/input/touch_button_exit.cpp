@@ -6,7 +6,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(TouchButtonExit, "Kinetra::TouchButtonExit", HOST_BASE(TouchButton), HOST_FIELD(sceneToLoad));
+HOST_REGISTER(TouchButtonExit, "Kinetra::TouchButtonExit", HOST_ORDER(-300), HOST_BASE(TouchButton), HOST_FIELD(sceneToLoad));
 
 void TouchButtonExit::Released() {
     Host::Engine& engine = GameObject().GetEngine();

@@ -7,7 +7,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(Platform, "Kinetra::Platform", HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation),
+HOST_REGISTER(Platform, "Kinetra::Platform", HOST_ORDER(-400), HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation),
               HOST_FIELD(friction));
 
 void Platform::Raise(EventHandler<CharacterEventArgs>& event, IMob* mob) {

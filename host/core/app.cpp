@@ -15,7 +15,7 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 WindowStarter& Starter() {
-    static WindowStarter s;
+    static WindowStarter s = StartWindow;
     return s;
 }
 

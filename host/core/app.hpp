@@ -40,6 +40,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks);
 // Called by the presentation layer to open its window when the program is not headless.
 using WindowStarter = std::function<bool(Engine&, const AppOptions&)>;
 void SetWindowStarter(WindowStarter starter);
+// The default starter: opens the 1280x720 window and the input devices.
+bool StartWindow(Engine& engine, const AppOptions& options);
 
 bool DisplayAvailable();
 

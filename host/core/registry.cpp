@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "host/core/execution_order.hpp"
 #include "host/core/log.hpp"
 
 namespace Host {
@@ -141,9 +140,13 @@ std::string DemangledName(const std::type_info& type) {
     return out;
 }
 
-void Registry::Add(ClassInfo& info) {
+bool Registry::Add(ClassInfo& info) {
     auto [it, inserted] = Classes().emplace(info.name, &info);
-    if (!inserted && it->second != &info) Log::Error("Registry: class name '" + info.name + "' registered twice");
+    if (!inserted && it->second != &info) {
+        Log::Error("Registry: class name '" + info.name + "' registered twice");
+        return false;
+    }
+    return true;
 }
 
 const ClassInfo* Registry::Find(std::string_view name) {
@@ -161,7 +164,5 @@ void ReportBadMessageArgument(Component* c, const std::type_info& expected) {
     Log::Error("Message to " + c->ClassName() + " on '" + c->GameObject().Name() + "' expects an argument of type " +
                DemangledName(expected));
 }
-
-int LookUpExecutionOrder(std::string_view className) { return ExecutionOrderOf(className); }
 
 } // namespace Host

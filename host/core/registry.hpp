@@ -278,7 +278,8 @@ ClassInfo& ClassInfoFor() {
 // The class registry: one entry per component class, by its full name.
 class Registry {
 public:
-    static void Add(ClassInfo& info);
+    // False (and an error in the log) when another class holds the name already.
+    static bool Add(ClassInfo& info);
     static const ClassInfo* Find(std::string_view name);
     static std::vector<const ClassInfo*> All();
 };
@@ -318,7 +319,7 @@ public:
         info_.bases.push_back(&ClassInfoFor<B>());
         return *this;
     }
-    // Overrides the execution-order table; meant for tests.
+    // The class's place in the per-frame order: lower runs first; 0 unless set.
     ClassBuilder& Order(int order) {
         info_.executionOrder = order;
         return *this;
@@ -340,19 +341,23 @@ private:
     ClassInfo& info_;
 };
 
-int LookUpExecutionOrder(std::string_view className);
-
+// Registers T under `name` once: a second call for the same class changes nothing. A name
+// that another class already holds is refused with an error, and the first class keeps it.
 template <class T>
 bool RegisterClass(std::string name, void (*build)(ClassBuilder<T>&)) {
     ClassInfo& info = ClassInfoFor<T>();
+    if (info.registered) return true;
     info.name = std::move(name);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.factory = [] { return std::unique_ptr<Component>(new T()); };
-    info.executionOrder = LookUpExecutionOrder(info.name);
+    info.fields.clear(); // a refused earlier attempt leaves nothing behind
+    info.messages.clear();
+    info.buttons.clear();
+    info.bases.clear();
     ClassBuilder<T> b(info);
     build(b);
+    if (!Registry::Add(info)) return false;
     info.registered = true;
-    Registry::Add(info);
     return true;
 }
 
@@ -373,6 +378,7 @@ private:
 template <class T>
 bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
     StructInfo& info = StructInfoFor<T>();
+    if (info.registered) return true;
     info.name = std::move(name);
     StructBuilder<T> b(info);
     build(b);
@@ -380,28 +386,69 @@ bool RegisterStruct(std::string name, void (*build)(StructBuilder<T>&)) {
     return true;
 }
 
+// Names a class for the registration that HOST_REGISTER or HOST_STRUCT writes beside it.
+template <class T>
+struct ClassTag {};
+
+// Runs the registration written beside T; it is found in T's own namespace.
+template <class T>
+void Register() {
+    HostRegisterClass(ClassTag<T>{});
+}
+
+
 } // namespace Host
 
 #define HOST_CAT_INNER(a, b) a##b
 #define HOST_CAT(a, b) HOST_CAT_INNER(a, b)
 
-// Registers a component class by its full name, with its editor fields, messages and buttons:
-//   HOST_REGISTER(Blinker, "Blinker", HOST_FIELD(blinkTime), HOST_MESSAGE(Hit));
+// Registers a component class by its full name, with its editor fields, messages, buttons and
+// per-frame order. Write it in the class's own namespace, beside the class's definitions:
+//   HOST_REGISTER(Blinker, "Blinker", HOST_FIELD(blinkTime), HOST_MESSAGE(Hit), HOST_ORDER(100));
+// It defines the registration; the layer's class list (its RegisterClasses) runs it, so no
+// static initialiser and no whole-archive link is needed.
 #define HOST_REGISTER(Type, Name, ...)                                                                     \
-    [[maybe_unused]] static const bool HOST_CAT(hostRegistered_, __COUNTER__) =                            \
+    void HostRegisterClass(::Host::ClassTag<Type>) {                                                       \
         ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
             using Self [[maybe_unused]] = Type;                                                            \
             (void)b;                                                                                       \
             __VA_OPT__(__VA_ARGS__;)                                                                       \
-        })
+        });                                                                                                \
+    }                                                                                                      \
+    void HostRegisterClass(::Host::ClassTag<Type>)
 #define HOST_FIELD(member) b.Field(#member, &Self::member)
 #define HOST_MESSAGE(method) b.Message(#method, &Self::method)
 #define HOST_BUTTON(method) b.Button(#method, &Self::method)
 #define HOST_BASE(BaseType) b.Base<BaseType>()
 #define HOST_ORDER(n) b.Order(n)
 
-// Registers the fields of a plain record used inside component fields.
+// Registers the fields of a plain record used inside component fields; listed and run like a class.
 #define HOST_STRUCT(Type, ...)                                                                             \
+    void HostRegisterClass(::Host::ClassTag<Type>) {                                                       \
+        ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
+            using Self [[maybe_unused]] = Type;                                                            \
+            (void)b;                                                                                       \
+            __VA_OPT__(__VA_ARGS__;)                                                                       \
+        });                                                                                                \
+    }                                                                                                      \
+    void HostRegisterClass(::Host::ClassTag<Type>)
+
+// A layer's class list: declare each registration in the class's namespace, then run them.
+//   #define MY_CLASSES(X) X(Blinker) X(Spinner)
+//   MY_CLASSES(HOST_DECLARE_REGISTRATION)          // in the classes' namespace
+//   void RegisterClasses() { MY_CLASSES(HOST_RUN_REGISTRATION) }
+#define HOST_DECLARE_REGISTRATION(Type) void HostRegisterClass(::Host::ClassTag<Type>);
+#define HOST_RUN_REGISTRATION(Type) ::Host::Register<Type>();
+
+// For classes defined inside a test or tool program (never in a library): registers at start-up.
+#define HOST_TEST_REGISTER(Type, Name, ...)                                                                \
+    [[maybe_unused]] static const bool HOST_CAT(hostRegistered_, __COUNTER__) =                            \
+        ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
+            using Self [[maybe_unused]] = Type;                                                            \
+            (void)b;                                                                                       \
+            __VA_OPT__(__VA_ARGS__;)                                                                       \
+        })
+#define HOST_TEST_STRUCT(Type, ...)                                                                        \
     [[maybe_unused]] static const bool HOST_CAT(hostStruct_, __COUNTER__) =                                \
         ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
             using Self [[maybe_unused]] = Type;                                                            \

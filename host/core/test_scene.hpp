@@ -3,13 +3,14 @@
 #include <string>
 
 #include "host/core/engine.hpp"
+#include "host/register_classes.hpp"
 
 namespace Host {
 
 // A headless engine for tests: fixed 1/60 s frames, an empty scene named "Test".
 class TestScene {
 public:
-    explicit TestScene(EngineConfig config = InMemory()) : engine_(std::move(config)) {
+    explicit TestScene(EngineConfig config = InMemory()) : engine_(Registered(std::move(config))) {
         engine_.RegisterScene("Test", [](Engine&) {});
         engine_.LoadSceneNow("Test");
     }
@@ -34,6 +35,11 @@ public:
     }
 
 private:
+    // The engine's classes are registered before the engine exists.
+    static EngineConfig Registered(EngineConfig config) {
+        RegisterClasses();
+        return config;
+    }
     Engine engine_;
 };
 

@@ -8,6 +8,7 @@
 #include "host/physics/detail/physics_core.hpp"
 #include "host/physics/physics_world.hpp"
 
+namespace Host {
 HOST_REGISTER(Host::Collider2D, "Host::Collider2D", Self::RegisterFields(b));
 HOST_REGISTER(Host::BoxCollider2D, "Host::BoxCollider2D", HOST_BASE(Host::Collider2D),
               Self::RegisterFields(b));
@@ -15,6 +16,7 @@ HOST_REGISTER(Host::CircleCollider2D, "Host::CircleCollider2D", HOST_BASE(Host::
               Self::RegisterFields(b));
 HOST_REGISTER(Host::EdgeCollider2D, "Host::EdgeCollider2D", HOST_BASE(Host::Collider2D),
               Self::RegisterFields(b));
+} // namespace Host
 
 namespace Host {
 namespace {

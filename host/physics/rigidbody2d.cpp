@@ -7,7 +7,9 @@
 #include "host/physics/detail/physics_core.hpp"
 #include "host/physics/physics_world.hpp"
 
+namespace Host {
 HOST_REGISTER(Host::Rigidbody2D, "Host::Rigidbody2D", Self::RegisterFields(b));
+} // namespace Host
 
 namespace Host {
 namespace {

@@ -13,7 +13,7 @@ Renderer* RendererOf(const Component& c) {
 }
 } // namespace
 
-HOST_REGISTER(Camera, "Host::Camera", HOST_FIELD(orthographicSize), HOST_FIELD(backgroundColor));
+HOST_REGISTER(Camera, "Host::Camera", HOST_ORDER(1000), HOST_FIELD(orthographicSize), HOST_FIELD(backgroundColor));
 
 Camera* Camera::Main() {
     Engine* e = Engine::Current();

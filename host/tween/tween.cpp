@@ -9,7 +9,7 @@
 
 namespace Host {
 
-HOST_REGISTER(TweenRunner, "Host::TweenRunner", static_cast<void>(sizeof(Self)));
+HOST_REGISTER(TweenRunner, "Host::TweenRunner", HOST_ORDER(-500));
 HOST_REGISTER(TweenPath, "Host::TweenPath", HOST_FIELD(points), HOST_FIELD(duration), HOST_FIELD(loopType),
               HOST_FIELD(loops), HOST_FIELD(ease), HOST_FIELD(relative), HOST_FIELD(playOnStart));
 

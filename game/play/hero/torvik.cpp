@@ -392,5 +392,5 @@ void Torvik::PlatformFan() {
     }
 }
 
-HOST_REGISTER(Torvik, "Torvik", HOST_FIELD(character), HOST_FIELD(anim), HOST_FIELD(box2D), HOST_FIELD(itemMask),
+HOST_REGISTER(Torvik, "Torvik", HOST_ORDER(100), HOST_FIELD(character), HOST_FIELD(anim), HOST_FIELD(box2D), HOST_FIELD(itemMask),
               HOST_FIELD(platformMask), HOST_FIELD(gunTip), HOST_FIELD(fireRate));

@@ -57,4 +57,4 @@ void TorvikController::HideFire() {
     if (Kinetra::TouchButton* button = btnFire.Get()) button->GameObject().SetActive(false);
 }
 
-HOST_REGISTER(TorvikController, "TorvikController", HOST_FIELD(btnFire));
+HOST_REGISTER(TorvikController, "TorvikController", HOST_ORDER(110), HOST_FIELD(btnFire));

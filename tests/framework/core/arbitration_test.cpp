@@ -46,8 +46,8 @@ struct AttackProbe : Kinetra::BasicAttacks {
     }
     bool IsAttacking() const override { return attacking; }
 };
-HOST_REGISTER(GroundProbe, "Tests::GroundProbe");
-HOST_REGISTER(WalkMovement, "Kinetra::TestWalk");
+HOST_TEST_REGISTER(GroundProbe, "Tests::GroundProbe");
+HOST_TEST_REGISTER(WalkMovement, "Kinetra::TestWalk");
 
 struct Rig {
     Host::GameObject* object;

@@ -11,7 +11,7 @@ struct Row {
     std::string name;
     int weight = 0;
 };
-HOST_STRUCT(Row, HOST_FIELD(name), HOST_FIELD(weight));
+HOST_TEST_STRUCT(Row, HOST_FIELD(name), HOST_FIELD(weight));
 
 struct Holder : Host::Component {
     std::string label;
@@ -27,7 +27,7 @@ struct Holder : Host::Component {
     int createdWithPartner = -1;
     void OnCreate() override { createdWithPartner = partner ? 1 : 0; }
 };
-HOST_REGISTER(Holder, "Tests::Holder", HOST_FIELD(label), HOST_FIELD(speed), HOST_FIELD(count), HOST_FIELD(flags),
+HOST_TEST_REGISTER(Holder, "Tests::Holder", HOST_FIELD(label), HOST_FIELD(speed), HOST_FIELD(count), HOST_FIELD(flags),
               HOST_FIELD(offset), HOST_FIELD(partner), HOST_FIELD(partnerObject), HOST_FIELD(spawn),
               HOST_FIELD(nickname), HOST_FIELD(rows));
 

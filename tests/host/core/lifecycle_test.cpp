@@ -25,9 +25,9 @@ struct Recorder : Host::Component {
 struct Early : Recorder {};
 struct Late : Recorder {};
 
-HOST_REGISTER(Recorder, "Tests::Recorder", HOST_FIELD(label));
-HOST_REGISTER(Early, "Tests::Early", HOST_BASE(Recorder), HOST_ORDER(-50));
-HOST_REGISTER(Late, "Tests::Late", HOST_BASE(Recorder), HOST_ORDER(50));
+HOST_TEST_REGISTER(Recorder, "Tests::Recorder", HOST_FIELD(label));
+HOST_TEST_REGISTER(Early, "Tests::Early", HOST_BASE(Recorder), HOST_ORDER(-50));
+HOST_TEST_REGISTER(Late, "Tests::Late", HOST_BASE(Recorder), HOST_ORDER(50));
 
 class Lifecycle : public ::testing::Test {
 protected:

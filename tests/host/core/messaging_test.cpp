@@ -59,7 +59,7 @@ struct Receiver : Host::Component {
     void Ping() { ++pings; }
     void SetValue(int v) { lastValue = v; }
 };
-HOST_REGISTER(Receiver, "Tests::Receiver", HOST_MESSAGE(Ping), HOST_MESSAGE(SetValue));
+HOST_TEST_REGISTER(Receiver, "Tests::Receiver", HOST_MESSAGE(Ping), HOST_MESSAGE(SetValue));
 
 TEST(Messages, ReachEveryReceiverAndReportAMissingOne) {
     Host::TestScene scene;

@@ -204,7 +204,7 @@ struct ShortLived : Host::Component {
         Host::Engine::Get().Destroy(GameObject());
     }
 };
-HOST_REGISTER(ShortLived, "ShortLived", HOST_FIELD(url));
+HOST_TEST_REGISTER(ShortLived, "ShortLived", HOST_FIELD(url));
 
 TEST_F(Http, ARequestWhoseOwnerIsDestroyedCallsNothing) {
     bool calledEarly = false;
@@ -245,7 +245,7 @@ struct Fetcher : Host::Component {
         got = co_await Host::Engine::Get().Service<Host::HttpClient>().Fetch(Host::HttpRequest::Get(url));
     }
 };
-HOST_REGISTER(Fetcher, "Fetcher", HOST_FIELD(url));
+HOST_TEST_REGISTER(Fetcher, "Fetcher", HOST_FIELD(url));
 
 TEST_F(Http, ATimedStepCanAwaitARequest) {
     auto& f = scene_.Create("Fetcher").AddComponent<Fetcher>();

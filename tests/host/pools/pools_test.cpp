@@ -41,13 +41,13 @@ struct PoolProbe : Host::Component, Host::SpawnResettable {
         order.push_back("reset");
     }
 };
-HOST_REGISTER(PoolProbe, "PoolProbe", HOST_FIELD(launchSpeed));
+HOST_TEST_REGISTER(PoolProbe, "PoolProbe", HOST_FIELD(launchSpeed));
 
 struct ChildBody : Host::Component, Host::SpawnResettable {
     int resets = 0;
     void ResetForSpawn() override { ++resets; }
 };
-HOST_REGISTER(ChildBody, "ChildBody", HOST_FIELD(resets));
+HOST_TEST_REGISTER(ChildBody, "ChildBody", HOST_FIELD(resets));
 
 class Pools : public testing::Test {
 protected:

@@ -26,7 +26,7 @@ struct Screen : Host::Component {
     void OnReleasePlay() { ++releases; }
     void OnClickPlay() { ++clicks; }
 };
-HOST_REGISTER(Screen, "UITest::Screen", HOST_BUTTON(OnPressPlay), HOST_BUTTON(OnReleasePlay),
+HOST_TEST_REGISTER(Screen, "UITest::Screen", HOST_BUTTON(OnPressPlay), HOST_BUTTON(OnReleasePlay),
               HOST_BUTTON(OnClickPlay));
 
 // Draws one overlay label per frame, and tries to draw one outside the overlay pass.

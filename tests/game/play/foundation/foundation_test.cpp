@@ -40,10 +40,10 @@ struct Plain : VelmoGame::VelmoSingleton<Plain> {};
 
 } // namespace FoundationTest
 
-HOST_REGISTER(FoundationTest::Probe, "FoundationTest::Probe");
-HOST_REGISTER(FoundationTest::Keeper, "FoundationTest::Keeper");
-HOST_REGISTER(FoundationTest::Lasting, "FoundationTest::Lasting");
-HOST_REGISTER(FoundationTest::Plain, "FoundationTest::Plain");
+HOST_TEST_REGISTER(FoundationTest::Probe, "FoundationTest::Probe");
+HOST_TEST_REGISTER(FoundationTest::Keeper, "FoundationTest::Keeper");
+HOST_TEST_REGISTER(FoundationTest::Lasting, "FoundationTest::Lasting");
+HOST_TEST_REGISTER(FoundationTest::Plain, "FoundationTest::Plain");
 
 namespace {
 

@@ -30,7 +30,7 @@ struct Coyote : EnemyBase {
 
 } // namespace HazardsTest
 
-HOST_REGISTER(HazardsTest::Coyote, "HazardsTest::Coyote");
+HOST_TEST_REGISTER(HazardsTest::Coyote, "HazardsTest::Coyote");
 
 namespace GameTest {
 namespace {

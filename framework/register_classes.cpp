@@ -1,0 +1,140 @@
+// Every class of this layer that data files can name, in one list: the program and the
+// tests call RegisterClasses(), which registers the layer below first. A class that is
+// missing here cannot be created by name (the asset-name test finds it).
+#include "framework/register_classes.hpp"
+
+#include "framework/animation/animation_bridge_2d_character_system.hpp"
+#include "framework/animation/animation_bridge_debug_log.hpp"
+#include "framework/animation/animation_pauser.hpp"
+#include "framework/animation/dont_rotate_sprite.hpp"
+#include "framework/animation/engra_sprite_depth_handler.hpp"
+#include "framework/animation/engra_sprite_direction_facer.hpp"
+#include "framework/animation/left_right_animator_override_direction_facer.hpp"
+#include "framework/animation/legacy_animation_bridge.hpp"
+#include "framework/animation/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/simple_character.hpp"
+#include "framework/core/base_collisions.hpp"
+#include "framework/core/basic_raycast.hpp"
+#include "framework/core/character.hpp"
+#include "framework/core/character_loader.hpp"
+#include "framework/core/gravity.hpp"
+#include "framework/core/movement.hpp"
+#include "framework/core/time_manager.hpp"
+#include "framework/input/basic_touch_input.hpp"
+#include "framework/input/disabled_input.hpp"
+#include "framework/input/engra_input.hpp"
+#include "framework/input/input.hpp"
+#include "framework/input/standard_input.hpp"
+#include "framework/input/touch_button.hpp"
+#include "framework/input/touch_button_exit.hpp"
+#include "framework/input/trigger_as_button_input.hpp"
+#include "framework/input/two_button_touch_axis.hpp"
+#include "framework/input/ui_input_overlay.hpp"
+#include "framework/input/ui_show_button.hpp"
+#include "framework/movements/air/air_movement_digital.hpp"
+#include "framework/movements/air/air_movement_variable.hpp"
+#include "framework/movements/ground/ground_movement_balance_on_edge.hpp"
+#include "framework/movements/ground/ground_movement_curve_driven.hpp"
+#include "framework/movements/ground/ground_movement_digital.hpp"
+#include "framework/movements/ground/ground_movement_digital_double_tap_run.hpp"
+#include "framework/movements/ground/ground_movement_digital_in_facing_direction.hpp"
+#include "framework/movements/ground/ground_movement_digital_stop_on_up_down.hpp"
+#include "framework/movements/ground/ground_movement_digital_with_run.hpp"
+#include "framework/movements/ground/ground_movement_digital_with_slide.hpp"
+#include "framework/platforms/platform.hpp"
+#include "host/core/registry.hpp"
+#include "host/register_classes.hpp"
+
+// clang-format off
+#define KINETRA_CLASSES_GLOBAL(X) \
+    /* framework/movements/air/ */ \
+    X(AirMovement_DigitalInFacingDirection) \
+    /* framework/movements/ground/ */ \
+    X(GroundMovement_DigitalInFacingDirection)
+// clang-format on
+
+// clang-format off
+#define KINETRA_CLASSES(X) \
+    /* framework/animation/ */ \
+    X(AnimationMapping) \
+    X(AnimationBridge_2DCharacterSystem) \
+    X(AnimationBridge_DebugLog) \
+    X(AnimationPauser) \
+    X(DontRotateSprite) \
+    X(EngraSpriteDepthHandler) \
+    X(EngraSpriteDirectionFacer) \
+    X(LeftRightAnimatorOverrideDirectionFacer) \
+    X(LegacyAnimation) \
+    X(LegacyAnimationBridge) \
+    X(AnimatorControllerMapping) \
+    X(RovantAnimationBridge_2D) \
+    /* framework/core/ */ \
+    X(BaseCollisions) \
+    X(BasicRaycast) \
+    X(Character) \
+    X(CharacterLoader) \
+    X(IdToCharacter) \
+    X(MultiCharacterLoader) \
+    X(CharacterReference) \
+    X(CharacterPhysicsCollider) \
+    X(Gravity) \
+    X(MovementVariable) \
+    X(GroundMovement) \
+    X(AirMovement) \
+    X(ClimbMovement) \
+    X(WallMovement) \
+    X(SpecialMovement) \
+    X(DamageMovement) \
+    X(DeathMovement) \
+    X(TimeManager) \
+    /* framework/input/ */ \
+    X(BasicTouchInput) \
+    X(DisabledInput) \
+    X(EngraInput) \
+    X(Input) \
+    X(StandardInput) \
+    X(TouchButton) \
+    X(TouchButtonExit) \
+    X(TriggerAsButtonInput) \
+    X(TwoButtonTouchAxis) \
+    X(UIInputOverlay) \
+    X(UIShowButton) \
+    /* framework/movements/air/ */ \
+    X(AirMovement_Digital) \
+    X(AirMovement_Variable) \
+    /* framework/movements/ground/ */ \
+    X(GroundMovement_BalanceOnEdge) \
+    X(GroundMovement_CurveDriven) \
+    X(GroundMovement_Digital) \
+    X(GroundMovement_DigitalDoubleTapRun) \
+    X(GroundMovement_DigitalStopOnUpDown) \
+    X(GroundMovement_DigitalWithRun) \
+    X(GroundMovement_DigitalWithSlide) \
+    /* framework/platforms/ */ \
+    X(Platform)
+// clang-format on
+
+// clang-format off
+#define KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(X) \
+    /* framework/animation/ */ \
+    X(SimpleCharacter)
+// clang-format on
+
+KINETRA_CLASSES_GLOBAL(HOST_DECLARE_REGISTRATION)
+namespace Kinetra {
+KINETRA_CLASSES(HOST_DECLARE_REGISTRATION)
+} // namespace Kinetra
+namespace Kinetra::CharacterSystem2D {
+KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(HOST_DECLARE_REGISTRATION)
+} // namespace Kinetra::CharacterSystem2D
+
+#define RUN_GLOBAL(Type) ::Host::Register<::Type>();
+#define RUN_KINETRA(Type) ::Host::Register<Kinetra::Type>();
+#define RUN_KINETRA_CHARACTERSYSTEM2D(Type) ::Host::Register<Kinetra::CharacterSystem2D::Type>();
+
+void Kinetra::RegisterClasses() {
+    Host::RegisterClasses();
+    KINETRA_CLASSES_GLOBAL(RUN_GLOBAL)
+    KINETRA_CLASSES(RUN_KINETRA)
+    KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(RUN_KINETRA_CHARACTERSYSTEM2D)
+}

@@ -1,0 +1,153 @@
+// Every class of this layer that data files can name, in one list: the program and the
+// tests call RegisterClasses(), which registers the layer below first. A class that is
+// missing here cannot be created by name (the asset-name test finds it).
+#include "game/register_classes.hpp"
+
+#include "framework/register_classes.hpp"
+#include "game/play/audio/sound_manager.hpp"
+#include "game/play/audio/sound_setting_scene.hpp"
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/enemies/boss.hpp"
+#include "game/play/enemies/bullet_enemy_grenade.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/enemies/enemy_brogg.hpp"
+#include "game/play/enemies/enemy_bullet.hpp"
+#include "game/play/enemies/enemy_level_controller.hpp"
+#include "game/play/enemies/enemy_movement.hpp"
+#include "game/play/enemies/enemy_path.hpp"
+#include "game/play/foundation/fps_display.hpp"
+#include "game/play/foundation/resolution_game.hpp"
+#include "game/play/foundation/sprite_forwarder.hpp"
+#include "game/play/hazards/explosion.hpp"
+#include "game/play/hazards/inaminate_flower.hpp"
+#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hero/keyboard_and_touch_input.hpp"
+#include "game/play/hero/life_bars.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/hero/torvik_bullet.hpp"
+#include "game/play/hero/torvik_controller.hpp"
+#include "game/play/items/follow.hpp"
+#include "game/play/items/item_egg.hpp"
+#include "game/play/items/item_fruit.hpp"
+#include "game/play/items/item_pickups.hpp"
+#include "game/play/level/finish.hpp"
+#include "game/play/level/game_manager.hpp"
+#include "game/play/level/level_manager.hpp"
+#include "game/play/platforms/goto_sky.hpp"
+#include "game/play/platforms/jump_pop.hpp"
+#include "game/play/platforms/platform_movement.hpp"
+#include "game/play/platforms/rotate.hpp"
+#include "game/play/progress/life_and_score.hpp"
+#include "game/play/util/download_texture_custom.hpp"
+#include "host/core/registry.hpp"
+
+// clang-format off
+#define GAME_CLASSES_GLOBAL(X) \
+    /* game/play/camera/ */ \
+    X(CameraController) \
+    /* game/play/enemies/ */ \
+    X(Boss) \
+    X(BossHurt) \
+    X(BulletEnemyGrenade) \
+    X(EnemyAnimation) \
+    X(EnemyBrogg) \
+    X(EnemyBullet) \
+    X(EnemyLevelController) \
+    X(EnemyMovement) \
+    X(EnemyPath) \
+    /* game/play/foundation/ */ \
+    X(FPSDisplay) \
+    X(ResolutionGame) \
+    X(SpriteForwarder) \
+    /* game/play/hazards/ */ \
+    X(Explosion) \
+    X(InaminateFlower) \
+    X(InaminateRock) \
+    X(InaminateFire) \
+    X(InaminateBoulder) \
+    X(InaminateIcicle) \
+    /* game/play/hero/ */ \
+    X(KeyboardAndTouchInput) \
+    X(LifeBars) \
+    X(Torvik) \
+    X(TorvikBulletStone) \
+    X(TorvikBulletFireBall) \
+    X(TorvikController) \
+    /* game/play/items/ */ \
+    X(Follow) \
+    X(ItemEgg) \
+    X(ItemHiddenEgg) \
+    X(ItemFruit) \
+    X(OtherBonusPot) \
+    X(OtherControlPad) \
+    X(HiddenRubyRing) \
+    X(HiddenFireBall) \
+    X(HiddenMilk) \
+    X(HiddenKey) \
+    X(HiddenHoneyBee) \
+    X(HiddenExtraLifeDoll) \
+    X(ItemOther) \
+    X(StoneAx) \
+    X(Skateboard) \
+    X(Milk) \
+    X(Flower) \
+    X(EggPlant) \
+    X(LumifaeFairy) \
+    /* game/play/level/ */ \
+    X(Finish) \
+    X(AreaDeath) \
+    X(CheckPoint) \
+    X(GameManager) \
+    X(LevelManager) \
+    /* game/play/platforms/ */ \
+    X(GotoSky) \
+    X(JumpPop) \
+    X(PlatformMovement) \
+    X(Rotate) \
+    /* game/play/progress/ */ \
+    X(LifeAndScore) \
+    /* game/play/util/ */ \
+    X(DownloadTextureCustom)
+// clang-format on
+
+// clang-format off
+#define GAME_CLASSES_CAMERAPATH(X) \
+    /* game/play/camera/ */ \
+    X(MovementSetup) \
+    X(OrthographicOptions) \
+    X(DebugRaycast) \
+    X(PathOption) \
+    X(CameraScript) \
+    X(EditorSetup) \
+    X(TriggerChangePath) \
+    X(CameraEnemyAndBoulderAction) \
+    X(CameraFruitAction)
+// clang-format on
+
+// clang-format off
+#define GAME_CLASSES_PELMORA(X) \
+    /* game/play/audio/ */ \
+    X(SoundManager) \
+    X(SoundSettingScene) \
+    /* game/play/foundation/ */ \
+    X(PelmoraScripts)
+// clang-format on
+
+GAME_CLASSES_GLOBAL(HOST_DECLARE_REGISTRATION)
+namespace CameraPath {
+GAME_CLASSES_CAMERAPATH(HOST_DECLARE_REGISTRATION)
+} // namespace CameraPath
+namespace Pelmora {
+GAME_CLASSES_PELMORA(HOST_DECLARE_REGISTRATION)
+} // namespace Pelmora
+
+#define RUN_GLOBAL(Type) ::Host::Register<::Type>();
+#define RUN_CAMERAPATH(Type) ::Host::Register<CameraPath::Type>();
+#define RUN_PELMORA(Type) ::Host::Register<Pelmora::Type>();
+
+void Game::RegisterClasses() {
+    Kinetra::RegisterClasses();
+    GAME_CLASSES_GLOBAL(RUN_GLOBAL)
+    GAME_CLASSES_CAMERAPATH(RUN_CAMERAPATH)
+    GAME_CLASSES_PELMORA(RUN_PELMORA)
+}

@@ -1,0 +1,10 @@
+// Registers the classes of the layer under test (and the layers below) before any test runs.
+#include <gtest/gtest.h>
+
+#include "framework/register_classes.hpp"
+
+int main(int argc, char** argv) {
+    Kinetra::RegisterClasses();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
