@@ -402,6 +402,13 @@ void Register() {
 #define HOST_CAT_INNER(a, b) a##b
 #define HOST_CAT(a, b) HOST_CAT_INNER(a, b)
 
+// The body of a registration's build step: `Self` names the class, and the listed fields,
+// messages, buttons, bases and order are added through the builder `b`.
+#define HOST_BUILD_BODY(Type, ...)                                                                         \
+    using Self [[maybe_unused]] = Type;                                                                    \
+    (void)b;                                                                                               \
+    __VA_OPT__(__VA_ARGS__;)
+
 // Registers a component class by its full name, with its editor fields, messages, buttons and
 // per-frame order. Write it in the class's own namespace, beside the class's definitions:
 //   HOST_REGISTER(Blinker, "Blinker", HOST_FIELD(blinkTime), HOST_MESSAGE(Hit), HOST_ORDER(100));
@@ -410,9 +417,7 @@ void Register() {
 #define HOST_REGISTER(Type, Name, ...)                                                                     \
     void HostRegisterClass(::Host::ClassTag<Type>) {                                                       \
         ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
-            using Self [[maybe_unused]] = Type;                                                            \
-            (void)b;                                                                                       \
-            __VA_OPT__(__VA_ARGS__;)                                                                       \
+            HOST_BUILD_BODY(Type __VA_OPT__(, __VA_ARGS__))                                                \
         });                                                                                                \
     }                                                                                                      \
     void HostRegisterClass(::Host::ClassTag<Type>)
@@ -426,9 +431,7 @@ void Register() {
 #define HOST_STRUCT(Type, ...)                                                                             \
     void HostRegisterClass(::Host::ClassTag<Type>) {                                                       \
         ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
-            using Self [[maybe_unused]] = Type;                                                            \
-            (void)b;                                                                                       \
-            __VA_OPT__(__VA_ARGS__;)                                                                       \
+            HOST_BUILD_BODY(Type __VA_OPT__(, __VA_ARGS__))                                                \
         });                                                                                                \
     }                                                                                                      \
     void HostRegisterClass(::Host::ClassTag<Type>)
@@ -444,16 +447,12 @@ void Register() {
 #define HOST_TEST_REGISTER(Type, Name, ...)                                                                \
     [[maybe_unused]] static const bool HOST_CAT(hostRegistered_, __COUNTER__) =                            \
         ::Host::RegisterClass<Type>(Name, [](::Host::ClassBuilder<Type>& b) {                              \
-            using Self [[maybe_unused]] = Type;                                                            \
-            (void)b;                                                                                       \
-            __VA_OPT__(__VA_ARGS__;)                                                                       \
+            HOST_BUILD_BODY(Type __VA_OPT__(, __VA_ARGS__))                                                \
         })
 #define HOST_TEST_STRUCT(Type, ...)                                                                        \
     [[maybe_unused]] static const bool HOST_CAT(hostStruct_, __COUNTER__) =                                \
         ::Host::RegisterStruct<Type>(#Type, [](::Host::StructBuilder<Type>& b) {                           \
-            using Self [[maybe_unused]] = Type;                                                            \
-            (void)b;                                                                                       \
-            __VA_OPT__(__VA_ARGS__;)                                                                       \
+            HOST_BUILD_BODY(Type __VA_OPT__(, __VA_ARGS__))                                                \
         })
 
 #include "host/core/detail/registry_impl.hpp"

@@ -7,7 +7,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(GroundMovement_BalanceOnEdge, "Kinetra::GroundMovement_BalanceOnEdge", HOST_FIELD(haltMovement),
+HOST_REGISTER(GroundMovement_BalanceOnEdge, "Kinetra::GroundMovement_BalanceOnEdge", HOST_BASE(GroundMovement),
+              HOST_FIELD(haltMovement),
               HOST_FIELD(numberOfColliders));
 
 Movement* GroundMovement_BalanceOnEdge::Init(Character* c) {

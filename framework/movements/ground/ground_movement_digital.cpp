@@ -10,7 +10,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(GroundMovement_Digital, "Kinetra::GroundMovement_Digital", HOST_FIELD(speed), HOST_FIELD(anim));
+HOST_REGISTER(GroundMovement_Digital, "Kinetra::GroundMovement_Digital", HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(anim));
 
 Movement* GroundMovement_Digital::Init(Character* c) {
     AssignReferences(c);

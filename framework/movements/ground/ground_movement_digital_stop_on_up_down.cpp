@@ -9,7 +9,7 @@
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_DigitalStopOnUpDown, "Kinetra::GroundMovement_DigitalStopOnUpDown",
-              HOST_FIELD(speed), HOST_FIELD(mustReleaseKeysAfterAiming));
+              HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(mustReleaseKeysAfterAiming));
 
 Movement* GroundMovement_DigitalStopOnUpDown::Init(Character* c) {
     AssignReferences(c);
