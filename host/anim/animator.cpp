@@ -7,6 +7,7 @@
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/resource_path.hpp"
 #include "host/render/sprite_renderer.hpp"
 

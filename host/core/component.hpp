@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/game_object.hpp"
 #include "host/core/ref.hpp"
 #include "host/core/routine.hpp"
 
 namespace Host {
 
-class GameObject;
-class Transform;
 class Collider2D;
 struct Collision2D;
 struct ClassInfo;
@@ -97,6 +96,39 @@ private:
     uint8_t hookMask_ = kHookUpdate | kHookLate | kHookFixed | kHookOverlay;
 };
 
-} // namespace Host
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : transform_.Children()) child->GameObject().CollectInChildren(out, includeInactive);
+}
 
-#include "host/core/game_object.hpp"
+template <class T>
+T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const { return owner_->GetComponentInParent<T>(includeInactive); }
+template <class T>
+std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const { return owner_->GetComponentsInChildren<T>(includeInactive); }
+
+} // namespace Host

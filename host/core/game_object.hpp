@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/component.hpp"
+#include "host/core/class_info.hpp"
 #include "host/core/transform.hpp"
 
 namespace Host {
 
+class Component;
 class Engine;
-struct ClassInfo;
 
 // A scene object: name, tag, layer, active flag, transform and an ordered list of components.
 class GameObject final : public Object {
@@ -46,21 +46,11 @@ public:
     // Creates a component by its registered class name; nullptr (and an error) when unknown.
     Component* AddComponent(std::string_view className);
 
+    // The finders skip components being destroyed; they are defined in component.hpp.
     template <class T>
-    T* GetComponent() const {
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <class T>
-    std::vector<T*> GetComponents() const {
-        std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> GetComponents() const;
     // Own components first, then children depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -104,15 +94,11 @@ private:
     friend class Component;
 
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto* child : transform_.Children()) child->GameObject().CollectInChildren(out, includeInactive);
-    }
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>
-    static const ClassInfo& ClassInfoOf();
+    static const ClassInfo& ClassInfoOf() {
+        return ClassInfoFor<T>();
+    }
 
     void Attach(std::unique_ptr<Component> c, const ClassInfo& info);
     void OnParentChanged();
@@ -134,22 +120,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return owner_->GetComponentInChildren<T>(includeInactive); }
-template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const { return owner_->GetComponentInParent<T>(includeInactive); }
-template <class T>
-std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const { return owner_->GetComponentsInChildren<T>(includeInactive); }
-
 } // namespace Host
-
-#include "host/core/registry.hpp"
-
-template <class T>
-const Host::ClassInfo& Host::GameObject::ClassInfoOf() {
-    return Host::ClassInfoFor<T>();
-}

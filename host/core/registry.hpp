@@ -10,9 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/core/class_info.hpp"
+#include "host/core/component.hpp"
 #include "host/core/data_value.hpp"
 #include "host/core/math.hpp"
+#include "host/core/game_object.hpp"
 #include "host/core/ref.hpp"
+#include "host/core/transform.hpp"
 
 namespace Host {
 
@@ -65,25 +69,6 @@ private:
 // interface) the way an editor reference does: an object stands for its first matching component.
 template <class T>
 T* CastReference(Object* o);
-
-struct FieldInfo {
-    std::string name;
-    std::function<bool(void* self, const DataValue&, LoadContext&)> read;
-    std::function<DataValue(const void* self, SaveContext&)> write;
-};
-
-// Fields of a plain data record (a row of a table set in the editor).
-struct StructInfo {
-    std::string name;
-    std::vector<FieldInfo> fields;
-    bool registered = false;
-};
-
-template <class T>
-StructInfo& StructInfoFor() {
-    static StructInfo info;
-    return info;
-}
 
 bool ReadStructFields(const StructInfo& info, void* self, const DataValue& v, LoadContext& ctx);
 DataValue WriteStructFields(const StructInfo& info, const void* self, SaveContext& ctx);
@@ -240,49 +225,6 @@ FieldInfo MakeField(std::string name, M Owner::*member) {
     };
     return f;
 }
-
-using MessageHandler = std::function<void(Component*, const std::any&)>;
-void ReportBadMessageArgument(Component* c, const std::type_info& expected);
-
-struct ClassInfo {
-    std::string name;
-    std::function<std::unique_ptr<Component>()> factory;
-    std::vector<FieldInfo> fields;
-    std::vector<std::pair<std::string, MessageHandler>> messages;
-    std::vector<std::pair<std::string, MessageHandler>> buttons;
-    std::vector<const ClassInfo*> bases;
-    void* (*toSelf)(Component*) = nullptr;
-    int executionOrder = 0;
-    bool registered = false;
-
-    // Searches this class, then its registered bases.
-    const FieldInfo* FindField(std::string_view field, const ClassInfo** owner) const;
-    const MessageHandler* FindMessage(std::string_view message) const;
-    const MessageHandler* FindButton(std::string_view button) const;
-    bool IsA(const ClassInfo& other) const;
-};
-
-std::string DemangledName(const std::type_info& type);
-
-template <class T>
-ClassInfo& ClassInfoFor() {
-    static ClassInfo info = [] {
-        ClassInfo i;
-        i.name = DemangledName(typeid(T));
-        i.toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
-        return i;
-    }();
-    return info;
-}
-
-// The class registry: one entry per component class, by its full name.
-class Registry {
-public:
-    // False (and an error in the log) when another class holds the name already.
-    static bool Add(ClassInfo& info);
-    static const ClassInfo* Find(std::string_view name);
-    static std::vector<const ClassInfo*> All();
-};
 
 template <class T>
 class ClassBuilder {
@@ -455,4 +397,44 @@ void Register() {
             HOST_BUILD_BODY(Type __VA_OPT__(, __VA_ARGS__))                                                \
         })
 
-#include "host/core/detail/registry_impl.hpp"
+// Definitions that need the full object, component and transform types.
+namespace Host {
+template <class T>
+T* CastReference(Object* o) {
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        if (auto* g = dynamic_cast<GameObject*>(o)) return g;
+        if (auto* c = dynamic_cast<Component*>(o)) return &c->GameObject();
+        if (auto* t = dynamic_cast<Transform*>(o)) return &t->GameObject();
+        return nullptr;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        if (auto* t = dynamic_cast<Transform*>(o)) return t;
+        if (auto* g = dynamic_cast<GameObject*>(o)) return &g->Transform();
+        if (auto* c = dynamic_cast<Component*>(o)) return &c->Transform();
+        return nullptr;
+    } else {
+        if (auto* t = dynamic_cast<T*>(o)) return t;
+        GameObject* g = dynamic_cast<GameObject*>(o);
+        if (!g)
+            if (auto* tr = dynamic_cast<Transform*>(o)) g = &tr->GameObject();
+        return g ? g->GetComponent<T>() : nullptr;
+    }
+}
+
+template <class T>
+DataValue FieldCodec<Ref<T>, void>::Write(const Ref<T>& v, SaveContext& ctx) {
+    T* t = v.Get();
+    if (!t) return {};
+    const Object* o = nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) o = t;
+    else o = dynamic_cast<const Object*>(t);
+    if (!o) return {};
+    if (auto id = ctx.IdOf(o)) {
+        DataValue r = DataValue::MakeObject();
+        r.Set("ref", DataValue(static_cast<double>(*id)));
+        return r;
+    }
+    return DataValue(DataValue::Handle{const_cast<Object*>(o)});
+}
+
+} // namespace Host

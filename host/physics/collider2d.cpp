@@ -5,6 +5,7 @@
 
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/physics/detail/physics_core.hpp"
 #include "host/physics/physics_world.hpp"
 

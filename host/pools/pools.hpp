@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

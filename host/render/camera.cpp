@@ -4,6 +4,7 @@
 
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/renderer.hpp"
 
 namespace Host {

@@ -5,6 +5,7 @@
 
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
+#include "host/core/registry.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 
 namespace Host {

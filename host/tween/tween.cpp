@@ -6,6 +6,7 @@
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 namespace Host {
 

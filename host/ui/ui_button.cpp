@@ -3,6 +3,7 @@
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 #include "host/ui/ui_rect.hpp"
 
 namespace Host {

@@ -2,6 +2,7 @@
 
 #include "host/core/engine.hpp"
 #include "host/core/game_object.hpp"
+#include "host/core/registry.hpp"
 #include "host/ui/ui_rect.hpp"
 
 namespace Host {

@@ -4,6 +4,7 @@
 #include "game/play/util/pool_utils.hpp"
 #include "game/play/foundation/tags.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
 #include "host/platform/random.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/play/audio/sound_utils.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 void EnemyBase::DropEnemy() {
     SoundUtils::TorvikEnemyDeath();

@@ -2,6 +2,7 @@
 
 #include "game/play/util/pelmora_ray_cast.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 
 void EnemyBrogg::OnUpdate() {
     if (IsMove) Transform().Translate({-speed * GameObject().GetEngine().DeltaTime(), 0, 0});

@@ -2,6 +2,7 @@
 
 #include "game/play/enemies/enemy_path.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/platform/random.hpp"
 
 namespace {

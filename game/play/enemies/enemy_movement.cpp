@@ -2,6 +2,7 @@
 
 #include "game/play/enemies/enemy_bullet.hpp"
 #include "game/play/util/pool_utils.hpp"
+#include "host/core/registry.hpp"
 #include "host/platform/guid.hpp"
 
 void EnemyMovement::OnStart() { IdBullet = Host::NewGuid(); }

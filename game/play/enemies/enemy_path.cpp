@@ -1,6 +1,7 @@
 #include "game/play/enemies/enemy_path.hpp"
 
 #include "host/core/log.hpp"
+#include "host/core/registry.hpp"
 
 void EnemyPath::OnCreate() {
     EnemyBase::OnCreate();

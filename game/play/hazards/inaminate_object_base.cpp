@@ -2,6 +2,7 @@
 
 #include "game/play/util/pool_utils.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/registry.hpp"
 #include "host/physics/physics2d.hpp"
 
 void InaminateObjectBase::ExplodeHere() {
