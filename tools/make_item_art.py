@@ -5,13 +5,14 @@ and the pools make them from (assets/resources/<Name>.template.json). Standard l
 import json
 import pathlib
 
+from layers import layer
 from pixel_art import Shapes, write_png
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 CELL, COLS, ROWS, PPU = 16, 8, 3, 32
 W, H = CELL * COLS, CELL * ROWS
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
-TRIGGER_LAYER = 2  # the character's rays pass through it; the hero's trigger meets it
+TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through it; the hero's trigger meets it
 
 WHITE, SHELL_SPOT = (245, 240, 225, 255), (90, 160, 70, 255)
 HIDDEN_SHELL, HIDDEN_SPOT = (230, 210, 150, 255), (170, 90, 40, 255)

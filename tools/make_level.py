@@ -25,10 +25,13 @@ import json
 import pathlib
 import sys
 
+from layers import layer, mask
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RESOURCES = ROOT / "assets" / "resources"
-TRIGGER_LAYER = 2  # "Ignore Raycast": the character's rays pass through triggers on it
-ITEM_LAYER, PLATFORM_LAYER = 8, 9  # assets/layers.json
+TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through triggers on it
+# The character stands on the ground, the jump pads (items) and the platforms.
+STANDS_ON = mask("Default", "Item", "Platform")
 HALF_W, HALF_H = 0.35, 0.6  # the character's box
 FIXED = set("#~HF.")
 # Templates whose root is the middle of the object (items, eggs, flyers) or its top (icicles);
@@ -298,9 +301,8 @@ def character(lv, x, y, controls):
             {"type": "Kinetra::BaseCollisions"},
             {"id": ids["char"], "type": "Kinetra::Character", "fields": {
                 "input": {"ref": ids["input"]},
-                # stands on ground, jump pads and platforms
-                "layerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
-                "geometryLayerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
+                "layerMask": STANDS_ON,
+                "geometryLayerMask": STANDS_ON,
                 "feetColliders": [ray(-HALF_W + 0.05, -HALF_H), ray(0, -HALF_H), ray(HALF_W - 0.05, -HALF_H)],
                 "leftColliders": [ray(-HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
                 "rightColliders": [ray(HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
@@ -326,7 +328,7 @@ def character(lv, x, y, controls):
                  "fields": {"size": [HALF_W * 2, HALF_H * 2], "isTrigger": True}},
                 {"type": "Torvik", "fields": {
                     "character": {"ref": ids["char"]}, "anim": {"ref": ids["anim"]}, "box2D": {"ref": ids["box"]},
-                    "itemMask": 1 << ITEM_LAYER, "platformMask": 1 << PLATFORM_LAYER,
+                    "itemMask": mask("Item"), "platformMask": mask("Platform"),
                     "gunTip": {"ref": CONTROL_IDS["gunTip"]}}},
             ], "children": [{"id": CONTROL_IDS["gunTip"], "name": "GunTip", "position": [0.5, 0.1, 0]}]},
         ],

@@ -5,11 +5,13 @@ segments; score, lives, time and level labels). The level itself comes from its 
 import json
 import pathlib
 
+from layers import layer
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SEGMENTS = 10
-# The camera's areas keep off layer 2, whose crossings set off icicles, and off the layers the
-# character's rays read.
-CAMERA_AREA_LAYER = 10
+# The camera's areas keep off the trigger layer ("Ignore Raycast"), whose crossings set off
+# icicles, and off the layers the character's rays read.
+CAMERA_AREA_LAYER = layer("CameraArea")
 # Tagged so the hero's shots, which stop at untagged colliders, fly through the camera's areas.
 CAMERA_AREA_TAG = "CameraArea"
 VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
