@@ -19,16 +19,19 @@ A source has three sections:
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
-Usage: tools/make_level.py [names...]   (default: every source in tools/levels)"""
+Usage: tools/make_level.py [--out DIR] [names...]   (default: every source in tools/levels)
+Templates are placed from DIR/resources when there, else from assets/resources, so a level
+made into another folder sees the templates generated there."""
 import copy
 import json
 import pathlib
 import sys
 
+from assets_out import ASSETS, parser
 from layers import layer, mask
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-RESOURCES = ROOT / "assets" / "resources"
+TEMPLATE_DIRS = [ASSETS / "resources"]
 TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through triggers on it
 # The character stands on the ground, the jump pads (items) and the platforms.
 STANDS_ON = mask("Default", "Item", "Platform")
@@ -176,9 +179,10 @@ def find_child(obj, name):
 
 
 def place(lv, src, kind, words, x, y):
-    path = RESOURCES / (kind + ".template.json")
-    if not path.is_file():
-        sys.exit(f"{src}: no template {kind!r} ({path})")
+    name = kind + ".template.json"
+    path = next((d / name for d in TEMPLATE_DIRS if (d / name).is_file()), None)
+    if not path:
+        sys.exit(f"{src}: no template {kind!r} in {' or '.join(str(d) for d in TEMPLATE_DIRS)}")
     obj = copy.deepcopy(json.loads(path.read_text())["objects"][0])
     renumber(lv, obj, {})
     anchor = "centre" if kind.startswith(CENTRE_ROOTED) else "top" if kind.startswith(TOP_ROOTED) else "bottom"
@@ -358,15 +362,23 @@ def touch_controls(lv, names):
         ]}
 
 
-def main(names):
-    sources = [ROOT / "tools" / "levels" / (n + ".level") for n in names] or sorted((ROOT / "tools" / "levels").glob("*.level"))
+def main():
+    p = parser(__doc__)
+    p.add_argument("names", nargs="*", help="level sources by name (default: all)")
+    args = p.parse_args()
+    resources = args.out / "resources"
+    if resources.resolve() != TEMPLATE_DIRS[0].resolve():
+        TEMPLATE_DIRS.insert(0, resources)
+    resources.mkdir(parents=True, exist_ok=True)
+    levels = ROOT / "tools" / "levels"
+    sources = [levels / (n + ".level") for n in args.names] or sorted(levels.glob("*.level"))
     for src in sources:
         rows, legend, objects = parse(src)
         doc = build(src, rows, legend, objects)
-        out = RESOURCES / (src.stem + ".template.json")
+        out = resources / (src.stem + ".template.json")
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print("wrote", out)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main()

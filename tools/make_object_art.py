@@ -7,12 +7,11 @@ pooled shots and boss pieces. Standard library only.
 Root convention (1 world unit = 1 level cell): grounded objects have their root at the bottom
 centre, the icicle at its top (it hangs down), path flyers at their centre."""
 import json
-import pathlib
 
+from assets_out import parser
 from layers import layer, mask
 from pixel_art import Shapes, write_png
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 W, H, PPU = 256, 512, 32  # the sheet is cut to the rows in use
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
 TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through it; the hero's trigger meets it
@@ -612,9 +611,16 @@ def dump(o):
     return '{\n  "objects": [\n' + dump_object(o, 4) + "\n  ]\n}\n"
 
 
-(ROOT / "game").mkdir(parents=True, exist_ok=True)
-write_png(ROOT / "game" / "objects.png", img[:_cursor["y"] + _cursor["row"]])
-atlas = {"image": "objects.png", "pixelsPerUnit": PPU, "sprites": SPRITES, "clips": CLIPS}
-(ROOT / "game" / "objects.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
-for name, o in TEMPLATES.items():
-    (ROOT / "resources" / (name + ".template.json")).write_text(dump(o))
+def main():
+    out = parser(__doc__).parse_args().out
+    (out / "game").mkdir(parents=True, exist_ok=True)
+    (out / "resources").mkdir(parents=True, exist_ok=True)
+    write_png(out / "game" / "objects.png", img[:_cursor["y"] + _cursor["row"]])
+    atlas = {"image": "objects.png", "pixelsPerUnit": PPU, "sprites": SPRITES, "clips": CLIPS}
+    (out / "game" / "objects.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+    for name, o in TEMPLATES.items():
+        (out / "resources" / (name + ".template.json")).write_text(dump(o))
+
+
+if __name__ == "__main__":
+    main()
