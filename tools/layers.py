@@ -7,11 +7,18 @@ TABLE = pathlib.Path(__file__).resolve().parent.parent / "assets" / "layers.json
 
 
 def load(path=TABLE):
-    """The table as {name: number}."""
-    table = json.loads(pathlib.Path(path).read_text())
-    for name, number in table.items():
-        if not isinstance(number, int) or not 0 <= number < 32:
+    """The table as {name: number}. A name given twice, or a number given two names, is an
+    error: the engine would keep only one of them, and masks of the other would come out 0."""
+    pairs = json.loads(pathlib.Path(path).read_text(), object_pairs_hook=list)
+    table, names_of = {}, {}
+    for name, number in pairs:
+        if not isinstance(number, int) or isinstance(number, bool) or not 0 <= number < 32:
             raise ValueError(f"{path}: layer {name!r} is {number!r}, not a number in 0..31")
+        if name in table:
+            raise ValueError(f"{path}: layer {name!r} is named twice")
+        if number in names_of:
+            raise ValueError(f"{path}: layer {number} is both {names_of[number]!r} and {name!r}")
+        table[name], names_of[number] = number, name
     return table
 
 
