@@ -2,11 +2,10 @@
 """Draws the hero's two thrown weapons, the stone axe and the fireball, into a small atlas:
 assets/game/bullets.png with assets/game/bullets.atlas.json. Standard library only."""
 import json
-import pathlib
 
+from assets_out import parser
 from pixel_art import write_png
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "game"
 W, H, CELL, PPU = 32, 16, 16, 32
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
 
@@ -37,14 +36,20 @@ disc(16 + 8, 8, 5, (250, 140, 30, 255))
 disc(16 + 7, 7, 2.5, (255, 230, 90, 255))
 
 
-OUT.mkdir(parents=True, exist_ok=True)
-write_png(OUT / "bullets.png", img)
-atlas = {
-    "image": "bullets.png",
-    "pixelsPerUnit": PPU,
-    "sprites": [
-        {"name": "stone_axe", "rect": [0, 0, CELL, CELL], "pivot": [0.5, 0.5]},
-        {"name": "fireball", "rect": [CELL, 0, CELL, CELL], "pivot": [0.5, 0.5]},
-    ],
-}
-(OUT / "bullets.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+def main():
+    out = parser(__doc__).parse_args().out / "game"
+    out.mkdir(parents=True, exist_ok=True)
+    write_png(out / "bullets.png", img)
+    atlas = {
+        "image": "bullets.png",
+        "pixelsPerUnit": PPU,
+        "sprites": [
+            {"name": "stone_axe", "rect": [0, 0, CELL, CELL], "pivot": [0.5, 0.5]},
+            {"name": "fireball", "rect": [CELL, 0, CELL, CELL], "pivot": [0.5, 0.5]},
+        ],
+    }
+    (out / "bullets.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()

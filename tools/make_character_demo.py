@@ -3,7 +3,8 @@
 characters ('#' ground, '=' a floating platform, 'H' where the character starts) with a
 keyboard-driven framework character on it."""
 import json
-import pathlib
+
+from assets_out import parser
 
 ROWS = [
     "                  ",
@@ -40,6 +41,7 @@ def runs(row):
 
 
 def main():
+    out_dir = parser(__doc__).parse_args().out / "scenes"
     objects = [{
         "id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [{"type": "Host::Camera",
@@ -98,7 +100,8 @@ def main():
         }],
     }
     objects.append(character)
-    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "CharacterDemo.scene.json"
+    out_dir.mkdir(parents=True, exist_ok=True)
+    out = out_dir / "CharacterDemo.scene.json"
     out.write_text(json.dumps({"objects": objects}, indent=1) + "\n")
     print("wrote", out)
 

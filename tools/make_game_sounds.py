@@ -3,15 +3,17 @@
 two templates that use them: the pooled one-shot player and a sound manager that lists every
 clip (assets/resources/).
 
-Run from anywhere: python3 tools/make_game_sounds.py. The results are committed, so the build
-never needs this script. Standard library only. Clips are 8-bit mono at 11025 Hz to stay small.
+Run from anywhere: python3 tools/make_game_sounds.py [--out DIR]. The results are committed, so
+the build never needs this script. Standard library only. Clips are 8-bit mono at 11025 Hz to stay small.
 """
 import json
 import math
 import os
 import wave
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from assets_out import parser
+
+ROOT = None  # the assets folder written into, set by main()
 RATE = 11025
 
 
@@ -109,6 +111,8 @@ def write_json(path, document):
 
 
 def main():
+    global ROOT
+    ROOT = str(parser(__doc__).parse_args().out)
     os.makedirs(os.path.join(ROOT, "sounds"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "resources"), exist_ok=True)
     for name, (seconds, sample) in list(SOUNDS.items()) + list(MUSIC.items()):

@@ -3,15 +3,15 @@
 (assets/game/items.png with assets/game/items.atlas.json) and writes the templates the level
 and the pools make them from (assets/resources/<Name>.template.json). Standard library only."""
 import json
-import pathlib
 
+from assets_out import parser
+from layers import layer
 from pixel_art import Shapes, write_png
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 CELL, COLS, ROWS, PPU = 16, 8, 3, 32
 W, H = CELL * COLS, CELL * ROWS
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
-TRIGGER_LAYER = 2  # the character's rays pass through it; the hero's trigger meets it
+TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through it; the hero's trigger meets it
 
 WHITE, SHELL_SPOT = (245, 240, 225, 255), (90, 160, 70, 255)
 HIDDEN_SHELL, HIDDEN_SPOT = (230, 210, 150, 255), (170, 90, 40, 255)
@@ -219,12 +219,6 @@ for name, (component, art, fields) in ITEMS.items():
 for name, art in (("Follow_EggPlant", "eggplant"), ("Follow_LumifaeFairy", "fairy")):
     TEMPLATES[name] = template(name, None, [renderer(art), {"type": "Follow", "fields": {"speed": 5}}])
 
-(ROOT / "game").mkdir(parents=True, exist_ok=True)
-write_png(ROOT / "game" / "items.png", img)
-atlas = {"image": "items.png", "pixelsPerUnit": PPU, "sprites": SPRITES}
-(ROOT / "game" / "items.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
-
-
 def dump(doc):
     """One line per component, as the other templates are written."""
     obj = doc["objects"][0]
@@ -234,5 +228,16 @@ def dump(doc):
     return '{\n  "objects": [\n    {\n      ' + top + ',\n      "components": [\n' + lines + "\n      ]\n    }\n  ]\n}\n"
 
 
-for name, doc in TEMPLATES.items():
-    (ROOT / "resources" / (name + ".template.json")).write_text(dump(doc))
+def main():
+    out = parser(__doc__).parse_args().out
+    (out / "game").mkdir(parents=True, exist_ok=True)
+    (out / "resources").mkdir(parents=True, exist_ok=True)
+    write_png(out / "game" / "items.png", img)
+    atlas = {"image": "items.png", "pixelsPerUnit": PPU, "sprites": SPRITES}
+    (out / "game" / "items.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+    for name, doc in TEMPLATES.items():
+        (out / "resources" / (name + ".template.json")).write_text(dump(doc))
+
+
+if __name__ == "__main__":
+    main()

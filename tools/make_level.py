@@ -19,16 +19,22 @@ A source has three sections:
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
-Usage: tools/make_level.py [names...]   (default: every source in tools/levels)"""
+Usage: tools/make_level.py [--out DIR] [names...]   (default: every source in tools/levels)
+Templates are placed from DIR/resources when there, else from assets/resources, so a level
+made into another folder sees the templates generated there."""
 import copy
 import json
 import pathlib
 import sys
 
+from assets_out import ASSETS, parser
+from layers import layer, mask
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-RESOURCES = ROOT / "assets" / "resources"
-TRIGGER_LAYER = 2  # "Ignore Raycast": the character's rays pass through triggers on it
-ITEM_LAYER, PLATFORM_LAYER = 8, 9  # assets/layers.json
+TEMPLATE_DIRS = [ASSETS / "resources"]
+TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through triggers on it
+# The character stands on the ground, the jump pads (items) and the platforms.
+STANDS_ON = mask("Default", "Item", "Platform")
 HALF_W, HALF_H = 0.35, 0.6  # the character's box
 FIXED = set("#~HF.")
 # Templates whose root is the middle of the object (items, eggs, flyers) or its top (icicles);
@@ -173,9 +179,10 @@ def find_child(obj, name):
 
 
 def place(lv, src, kind, words, x, y):
-    path = RESOURCES / (kind + ".template.json")
-    if not path.is_file():
-        sys.exit(f"{src}: no template {kind!r} ({path})")
+    name = kind + ".template.json"
+    path = next((d / name for d in TEMPLATE_DIRS if (d / name).is_file()), None)
+    if not path:
+        sys.exit(f"{src}: no template {kind!r} in {' or '.join(str(d) for d in TEMPLATE_DIRS)}")
     obj = copy.deepcopy(json.loads(path.read_text())["objects"][0])
     renumber(lv, obj, {})
     anchor = "centre" if kind.startswith(CENTRE_ROOTED) else "top" if kind.startswith(TOP_ROOTED) else "bottom"
@@ -298,9 +305,8 @@ def character(lv, x, y, controls):
             {"type": "Kinetra::BaseCollisions"},
             {"id": ids["char"], "type": "Kinetra::Character", "fields": {
                 "input": {"ref": ids["input"]},
-                # stands on ground, jump pads and platforms
-                "layerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
-                "geometryLayerMask": 1 | 1 << ITEM_LAYER | 1 << PLATFORM_LAYER,
+                "layerMask": STANDS_ON,
+                "geometryLayerMask": STANDS_ON,
                 "feetColliders": [ray(-HALF_W + 0.05, -HALF_H), ray(0, -HALF_H), ray(HALF_W - 0.05, -HALF_H)],
                 "leftColliders": [ray(-HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
                 "rightColliders": [ray(HALF_W, v) for v in (-HALF_H + 0.25, 0, HALF_H - 0.25)],
@@ -326,7 +332,7 @@ def character(lv, x, y, controls):
                  "fields": {"size": [HALF_W * 2, HALF_H * 2], "isTrigger": True}},
                 {"type": "Torvik", "fields": {
                     "character": {"ref": ids["char"]}, "anim": {"ref": ids["anim"]}, "box2D": {"ref": ids["box"]},
-                    "itemMask": 1 << ITEM_LAYER, "platformMask": 1 << PLATFORM_LAYER,
+                    "itemMask": mask("Item"), "platformMask": mask("Platform"),
                     "gunTip": {"ref": CONTROL_IDS["gunTip"]}}},
             ], "children": [{"id": CONTROL_IDS["gunTip"], "name": "GunTip", "position": [0.5, 0.1, 0]}]},
         ],
@@ -356,15 +362,23 @@ def touch_controls(lv, names):
         ]}
 
 
-def main(names):
-    sources = [ROOT / "tools" / "levels" / (n + ".level") for n in names] or sorted((ROOT / "tools" / "levels").glob("*.level"))
+def main():
+    p = parser(__doc__)
+    p.add_argument("names", nargs="*", help="level sources by name (default: all)")
+    args = p.parse_args()
+    resources = args.out / "resources"
+    if resources.resolve() != TEMPLATE_DIRS[0].resolve():
+        TEMPLATE_DIRS.insert(0, resources)
+    resources.mkdir(parents=True, exist_ok=True)
+    levels = ROOT / "tools" / "levels"
+    sources = [levels / (n + ".level") for n in args.names] or sorted(levels.glob("*.level"))
     for src in sources:
         rows, legend, objects = parse(src)
         doc = build(src, rows, legend, objects)
-        out = RESOURCES / (src.stem + ".template.json")
+        out = resources / (src.stem + ".template.json")
         out.write_text(json.dumps(doc, indent=1) + "\n")
         print("wrote", out)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main()

@@ -3,13 +3,14 @@
 (GameManager with the character loader), the sound manager and the HUD (energy bar of ten
 segments; score, lives, time and level labels). The level itself comes from its template."""
 import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+from assets_out import parser
+from layers import layer
+
 SEGMENTS = 10
-# The camera's areas keep off layer 2, whose crossings set off icicles, and off the layers the
-# character's rays read.
-CAMERA_AREA_LAYER = 10
+# The camera's areas keep off the trigger layer ("Ignore Raycast"), whose crossings set off
+# icicles, and off the layers the character's rays read.
+CAMERA_AREA_LAYER = layer("CameraArea")
 # Tagged so the hero's shots, which stop at untagged colliders, fly through the camera's areas.
 CAMERA_AREA_TAG = "CameraArea"
 VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
@@ -22,6 +23,7 @@ def label(id_, name, anchor, pivot, pos, size, text, align):
 
 
 def main():
+    out_dir = parser(__doc__).parse_args().out / "scenes"
     segments = [{"id": 200 + i, "name": "Bar%d" % i, "position": [i * 30, 0, 0], "components": [
         {"type": "Host::UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [28, 48]}},
         {"type": "Host::UISprite", "fields": {"sprite": "game/sprites/bar"}}]} for i in range(SEGMENTS)]
@@ -76,7 +78,8 @@ def main():
             {"type": "GameManager", "fields": {"BgList": [{"ref": 10}], "characterLoader": {"ref": 3}}}]},
         camera,
     ]
-    out = ROOT / "assets" / "scenes" / "MainGameScene.scene.json"
+    out_dir.mkdir(parents=True, exist_ok=True)
+    out = out_dir / "MainGameScene.scene.json"
     out.write_text(json.dumps({"objects": objects}, indent=1) + "\n")
     print("wrote", out)
 

@@ -7,17 +7,17 @@ pooled shots and boss pieces. Standard library only.
 Root convention (1 world unit = 1 level cell): grounded objects have their root at the bottom
 centre, the icicle at its top (it hangs down), path flyers at their centre."""
 import json
-import pathlib
 
+from assets_out import parser
+from layers import layer, mask
 from pixel_art import Shapes, write_png
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 W, H, PPU = 256, 512, 32  # the sheet is cut to the rows in use
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
-TRIGGER_LAYER = 2   # the character's rays pass through it; the hero's trigger meets it
-ITEM_LAYER = 8      # the hero's jump-pad rays
-PLATFORM_LAYER = 9  # the hero's platform rays
-GROUND_LAYER = 0
+TRIGGER_LAYER = layer("Ignore Raycast")  # the character's rays pass through it; the hero's trigger meets it
+ITEM_LAYER = layer("Item")                # the hero's jump-pad rays
+PLATFORM_LAYER = layer("Platform")        # the hero's platform rays
+DEFAULT_LAYER = layer("Default")
 
 CLEAR = (0, 0, 0, 0)
 DARK, WHITE = (40, 40, 40, 255), (245, 240, 225, 255)
@@ -450,7 +450,7 @@ icicle_id = 1
 a_id, b_id = 90, 91
 hazard("Icicle", "InaminateIcicle", "icicle", box(0.5, 1.2, (0, -0.6), trigger=True),
        extra=[body("kinematic")], ids=ids,
-       fields={"score": 50, "a": {"ref": a_id}, "b": {"ref": b_id}, "mask": 1 << TRIGGER_LAYER},
+       fields={"score": 50, "a": {"ref": a_id}, "b": {"ref": b_id}, "mask": mask("Ignore Raycast")},
        children=[{"id": a_id, "name": "A", "position": [-3, -4, 0]},
                  {"id": b_id, "name": "B", "position": [0, -4, 0]}])
 
@@ -487,7 +487,7 @@ TEMPLATES["EnemyFrog"] = obj(ids, "EnemyFrog", [
     body("dynamic"), box(0.8, 0.7, (0, 0.35)), renderer("frog_idle", order=3), animator("frog_idle"),
     {"type": "EnemyBrogg", "fields": {
         "EAnim": {"idle": "frog_idle", "jump": "frog_jump"}, "score": 200, "speed": 2, "timeInGround": 1.5,
-        "jumpHeight": 6, "mask": (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER)}}], tag="Enemy")
+        "jumpHeight": 6, "mask": mask("Default", "Platform")}}], tag="Enemy")
 
 # Path flyers, centre-rooted. The level's enemy controller gives each a random pass time; the
 # template's is used until then.
@@ -574,7 +574,7 @@ TEMPLATES["stone_bullet"] = obj(Ids(), "stone_bullet", [
 # The effect left where a hazard or an enemy is destroyed; it gives itself back to its pool.
 TEMPLATES["Explosion"] = obj(Ids(), "Explosion", [
     renderer("explosion_0", order=4), animator("explosion"), {"type": "Explosion", "fields": {"timeDestroy": 0.5}}],
-    layer=0)
+    layer=DEFAULT_LAYER)
 # The boss's burst picks each piece's picture by name ("image-1".."image-8").
 TEMPLATES["boss_death"] = obj(Ids(), "boss_death", [
     {"type": "Host::Rigidbody2D", "fields": {"gravityScale": 1, "mass": 1}}, renderer("image-1", order=3)])
@@ -611,9 +611,16 @@ def dump(o):
     return '{\n  "objects": [\n' + dump_object(o, 4) + "\n  ]\n}\n"
 
 
-(ROOT / "game").mkdir(parents=True, exist_ok=True)
-write_png(ROOT / "game" / "objects.png", img[:_cursor["y"] + _cursor["row"]])
-atlas = {"image": "objects.png", "pixelsPerUnit": PPU, "sprites": SPRITES, "clips": CLIPS}
-(ROOT / "game" / "objects.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
-for name, o in TEMPLATES.items():
-    (ROOT / "resources" / (name + ".template.json")).write_text(dump(o))
+def main():
+    out = parser(__doc__).parse_args().out
+    (out / "game").mkdir(parents=True, exist_ok=True)
+    (out / "resources").mkdir(parents=True, exist_ok=True)
+    write_png(out / "game" / "objects.png", img[:_cursor["y"] + _cursor["row"]])
+    atlas = {"image": "objects.png", "pixelsPerUnit": PPU, "sprites": SPRITES, "clips": CLIPS}
+    (out / "game" / "objects.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+    for name, o in TEMPLATES.items():
+        (out / "resources" / (name + ".template.json")).write_text(dump(o))
+
+
+if __name__ == "__main__":
+    main()

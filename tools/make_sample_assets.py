@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the presentation sample's sprite atlas and sounds into assets/sample/.
 
-Run from anywhere: python3 tools/make_sample_assets.py. The results are committed, so the
-build never needs this script. Only the standard library is used (PNG and WAV writers below).
+Run from anywhere: python3 tools/make_sample_assets.py [--out DIR]. The results are committed,
+so the build never needs this script. Only the standard library is used (PNG and WAV writers below).
 """
 import json
 import math
@@ -11,7 +11,9 @@ import struct
 import wave
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sample")
+from assets_out import parser
+
+ROOT = None  # assets/sample in the folder written into, set below
 W, H = 256, 128
 
 
@@ -167,6 +169,7 @@ def make_sounds():
 
 
 if __name__ == "__main__":
+    ROOT = str(parser(__doc__).parse_args().out / "sample")
     os.makedirs(ROOT, exist_ok=True)
     draw_atlas()
     make_sounds()

@@ -7,11 +7,10 @@ and the skateboard override set assets/game/torvik_skate.overrides.json.
 Standard library only: the PNG is written by tools/pixel_art.py."""
 import json
 import math
-import pathlib
 
+from assets_out import parser
 from pixel_art import write_png
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "game"
 W, H = 512, 128
 PPU = 32
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
@@ -196,10 +195,11 @@ clips = [
 
 
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
-    write_png(OUT / "sprites.png", img)
+    out = parser(__doc__).parse_args().out / "game"
+    out.mkdir(parents=True, exist_ok=True)
+    write_png(out / "sprites.png", img)
     atlas = {"image": "sprites.png", "pixelsPerUnit": PPU, "sprites": sprites, "clips": clips}
-    (OUT / "sprites.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
+    (out / "sprites.atlas.json").write_text(json.dumps(atlas, indent=1) + "\n")
     # The bridge plays the character's states by name; the hero plays IDLE, ATTACK, HURT, DEATH.
     states = [("IDLE", "torvik_idle"), ("WALK", "torvik_walk"), ("RUN", "torvik_walk"),
               ("JUMP", "torvik_jump"), ("DOUBLE_JUMP", "torvik_jump"), ("AIRBORNE", "torvik_jump"),
@@ -207,12 +207,12 @@ def main():
               ("DEATH", "torvik_death")]
     controller = {"atlas": "game/sprites", "defaultState": "IDLE",
                   "states": [{"name": n, "clip": c} for n, c in states]}
-    (OUT / "torvik.controller.json").write_text(json.dumps(controller, indent=1) + "\n")
+    (out / "torvik.controller.json").write_text(json.dumps(controller, indent=1) + "\n")
     # On the skateboard the hero stands on the board whatever it does, except hurt and death.
     overrides = {"controller": "game/torvik",
                  "clips": {c: "torvik_skate" for c in ("torvik_idle", "torvik_walk", "torvik_jump", "torvik_fall")}}
-    (OUT / "torvik_skate.overrides.json").write_text(json.dumps(overrides, indent=1) + "\n")
-    print("wrote", OUT)
+    (out / "torvik_skate.overrides.json").write_text(json.dumps(overrides, indent=1) + "\n")
+    print("wrote", out)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/util/pool_utils.hpp"
 #include "game/play/foundation/tags.hpp"
+#include "host/core/layers.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "support/torvik_fixture.hpp"
 
@@ -36,6 +37,8 @@ protected:
             // over the hero fixture's bare stand-ins
             std::filesystem::copy_file(from / file, to / file, std::filesystem::copy_options::overwrite_existing);
         }
+        // The templates' layers come from this table, so masks made here are looked up in it too.
+        Host::Layers::LoadFromFile(std::string(TORVIK_ASSETS_DIR) + "/layers.json");
     }
 
     Host::GameObject& Place(const char* name, Host::Vector3 at) {
@@ -141,8 +144,8 @@ TEST_F(CatalogueTest, AMovingPlatformSetsOffByItselfAndComesBack) {
 
 TEST_F(CatalogueTest, AJumpPadThrowsTheHeroWellAboveAnOrdinaryJump) {
     MakeHero();
-    body_.character->layerMask = (1 << 0) | (1 << 8) | (1 << 9);
-    hero_->itemMask = 1 << 8;
+    body_.character->layerMask = static_cast<int>(Host::Layers::GetMask("Default", "Item", "Platform"));
+    hero_->itemMask = static_cast<int>(Host::Layers::GetMask("Item"));
     Place("JumpPop", {kFeet.x, kGroundTop, 0});
     const float padTop = kGroundTop + 0.5f;
     body_.object->Transform().Position({kFeet.x, padTop + 0.8f, 0});
