@@ -6,7 +6,12 @@
 
 #include "framework/core/character.hpp"
 #include "framework/support/character_fixture.hpp"
+#include "game/play/camera/camera_controller.hpp"
+#include "game/play/camera/camera_enemy_and_boulder_action.hpp"
+#include "game/play/camera/camera_fruit_action.hpp"
 #include "game/play/camera/camera_script.hpp"
+#include "game/play/camera/editor_setup.hpp"
+#include "game/play/camera/trigger_change_path.hpp"
 #include "game/play/enemies/enemy_base.hpp"
 #include "game/play/level/game_manager.hpp"
 #include "game/play/hazards/inaminate_object_base.hpp"
