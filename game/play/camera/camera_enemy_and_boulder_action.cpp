@@ -1,7 +1,7 @@
 #include "game/play/camera/camera_enemy_and_boulder_action.hpp"
 
 #include "game/play/enemies/enemy_base.hpp"
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_boulder.hpp"
 #include "host/core/registry.hpp"
 #include "host/physics/collider2d.hpp"
 

@@ -14,7 +14,7 @@
 #include "game/play/camera/trigger_change_path.hpp"
 #include "game/play/enemies/enemy_base.hpp"
 #include "game/play/level/game_manager.hpp"
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_boulder.hpp"
 #include "game/play/items/item_fruit.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/core/log.hpp"
