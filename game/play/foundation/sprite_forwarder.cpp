@@ -3,4 +3,3 @@
 #include "host/core/registry.hpp"
 
 HOST_REGISTER(SpriteForwarder, "SpriteForwarder", HOST_FIELD(proxyRenderer));
-HOST_REGISTER(Pelmora::PelmoraScripts, "Pelmora::PelmoraScripts");
