@@ -1,4 +1,4 @@
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 
 #include <algorithm>
 #include <cmath>

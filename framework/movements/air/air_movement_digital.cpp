@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"

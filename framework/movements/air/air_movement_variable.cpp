@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/hero_hooks.hpp"
 #include "framework/input/input.hpp"
