@@ -44,14 +44,14 @@ protected:
 private:
     const LegacyAnimation* Find(Kinetra::AnimationState s) const;
 
-    std::vector<const LegacyAnimation*> animationLookup; // by state table index
+    std::vector<const LegacyAnimation*> animationLookup_; // by state table index
     Host::Ref<Kinetra::Character> myCharacter;
     Host::Ref<Host::SpriteAnimator> myAnimator;
     Kinetra::AnimationState state = Kinetra::AnimationState::NONE;
     int priority = -1;
     FixedQueue<Kinetra::AnimationState, MaxQueuedStates> queuedStates;
     FixedQueue<int, MaxQueuedStates> queuedPriorities;
-    Host::Connection stateChanges;
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra

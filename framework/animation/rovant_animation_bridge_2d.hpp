@@ -68,10 +68,10 @@ private:
 
     // Animator updates seen since the last play: a played state that is still not shown after
     // one of them never will be (the controller has no such state), so the bridge goes on.
-    int animatorUpdatesSincePlay = 0;
-    PauseFreeze animatorFreeze;
-    PauseListener pauses;
-    Host::Connection stateChanges;
+    int animatorUpdatesSincePlay_ = 0;
+    PauseFreeze animatorFreeze_;
+    PauseListener pauses_;
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra
