@@ -31,7 +31,7 @@ void LegacyAnimationBridge::OnStart() {
     if (!myAnimator)
         Host::Log::Error("Legacy Animation Bridge unable to find a SpriteAnimator in its children");
 
-    animationLookup_.assign(AnimationStateExtensions::Count, nullptr);
+    animationLookup_.assign(AnimationStateExtensions::kCount, nullptr);
     for (const auto& a : animationData) {
         const int i = AnimationStateExtensions::IndexOf(a.state);
         if (i < 0) continue;

@@ -26,7 +26,7 @@ struct LegacyAnimation {
 // has played through once (or stopped).
 class LegacyAnimationBridge : public Host::Component, public IAnimationBridge {
 public:
-    static constexpr int MaxQueuedStates = 8;
+    static constexpr int kMaxQueuedStates = 8;
 
     std::vector<LegacyAnimation> animationData;
 
@@ -49,8 +49,8 @@ private:
     Host::Ref<Host::SpriteAnimator> myAnimator;
     Kinetra::AnimationState state = Kinetra::AnimationState::NONE;
     int priority = -1;
-    FixedQueue<Kinetra::AnimationState, MaxQueuedStates> queuedStates;
-    FixedQueue<int, MaxQueuedStates> queuedPriorities;
+    FixedQueue<Kinetra::AnimationState, kMaxQueuedStates> queuedStates;
+    FixedQueue<int, kMaxQueuedStates> queuedPriorities;
     Host::Connection stateChanges_;
 };
 

@@ -30,7 +30,7 @@ struct AnimatorControllerMapping {
 class RovantAnimationBridge_2D : public Host::Component, public IAnimationBridge {
 public:
     // States queued beyond this drop the oldest: the newest ones are what the mob shows now.
-    static constexpr int MaxQueuedStates = PriorityQueue::Capacity;
+    static constexpr int kMaxQueuedStates = PriorityQueue::kCapacity;
 
     std::vector<AnimatorControllerMapping> mappings;
 
@@ -62,7 +62,7 @@ private:
     Host::Ref<IMob> myCharacter;
     Host::Ref<Host::Animator> myAnimator;
     Kinetra::AnimationState state = Kinetra::AnimationState::NONE;
-    FixedQueue<Kinetra::AnimationState, MaxQueuedStates> queuedStates;
+    FixedQueue<Kinetra::AnimationState, kMaxQueuedStates> queuedStates;
     int priority = -1;
     PriorityQueue queuedPriorities;
 
