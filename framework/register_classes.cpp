@@ -17,6 +17,8 @@
 #include "framework/core/basic_raycast.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/character_loader.hpp"
+#include "framework/core/character_physics_collider.hpp"
+#include "framework/core/character_reference.hpp"
 #include "framework/core/gravity.hpp"
 #include "framework/core/movement.hpp"
 #include "framework/core/time_manager.hpp"

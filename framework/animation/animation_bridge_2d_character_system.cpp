@@ -22,16 +22,16 @@ void AnimationBridge_2DCharacterSystem::OnStart() {
         Host::Log::Error("Platform Animator unable to find Character or Enemy reference");
         return;
     }
-    stateChanges = myCharacter->ChangeAnimationStateEvent().Subscribe(
+    stateChanges_ = myCharacter->ChangeAnimationStateEvent().Subscribe(
         this, [this](Host::Object*, const AnimationEventArgs& args) {
             const int i = AnimationStateExtensions::IndexOf(args.State);
-            if (i >= 0 && myAnimator) myAnimator->SwitchAnimation(mappingLookup[static_cast<size_t>(i)]);
+            if (i >= 0 && myAnimator) myAnimator->SwitchAnimation(mappingLookup_[static_cast<size_t>(i)]);
         });
     myAnimator.Reset(GetComponent<CharacterSystem2D::SimpleCharacter>());
     if (!myAnimator) Host::Log::Error("Platform Animator unable to find a SimpleCharacter on its object");
 
     const auto states = AnimationStateExtensions::All();
-    mappingLookup.assign(states.size(), std::string());
+    mappingLookup_.assign(states.size(), std::string());
     for (size_t i = 0; i < states.size(); ++i) {
         const AnimationMapping* first = nullptr;
         for (const auto& m : mappings)
@@ -39,20 +39,20 @@ void AnimationBridge_2DCharacterSystem::OnStart() {
                 first = &m;
                 break;
             }
-        mappingLookup[i] = first && !first->animationName.empty()
+        mappingLookup_[i] = first && !first->animationName.empty()
                                ? first->animationName
                                : AnimationStateExtensions::AsString(states[i]);
     }
 }
 
 void AnimationBridge_2DCharacterSystem::OnDestroy() {
-    stateChanges.Disconnect();
+    stateChanges_.Disconnect();
 }
 
 const std::string& AnimationBridge_2DCharacterSystem::AnimationNameFor(Kinetra::AnimationState state) const {
     static const std::string none;
     const int i = AnimationStateExtensions::IndexOf(state);
-    return i >= 0 && static_cast<size_t>(i) < mappingLookup.size() ? mappingLookup[static_cast<size_t>(i)]
+    return i >= 0 && static_cast<size_t>(i) < mappingLookup_.size() ? mappingLookup_[static_cast<size_t>(i)]
                                                                    : none;
 }
 

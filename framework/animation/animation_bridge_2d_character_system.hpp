@@ -40,8 +40,8 @@ protected:
 private:
     Host::Ref<IMob> myCharacter;
     Host::Ref<CharacterSystem2D::SimpleCharacter> myAnimator;
-    std::vector<std::string> mappingLookup; // by state table index
-    Host::Connection stateChanges;
+    std::vector<std::string> mappingLookup_; // by state table index
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra

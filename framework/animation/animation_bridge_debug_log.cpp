@@ -18,7 +18,7 @@ void AnimationBridge_DebugLog::OnStart() {
         Host::Log::Error("Animation Bridge (Debug Log) unable to find Character or Enemy reference");
         return;
     }
-    stateChanges = myCharacter->ChangeAnimationStateEvent().Subscribe(
+    stateChanges_ = myCharacter->ChangeAnimationStateEvent().Subscribe(
         this, [this](Host::Object*, const AnimationEventArgs& args) {
             if (!Enabled()) return;
             Host::Log::Info(AnimationStateExtensions::AsString(args.State) + " (" +
@@ -27,7 +27,7 @@ void AnimationBridge_DebugLog::OnStart() {
 }
 
 void AnimationBridge_DebugLog::OnDestroy() {
-    stateChanges.Disconnect();
+    stateChanges_.Disconnect();
 }
 
 } // namespace Kinetra

@@ -21,7 +21,7 @@ protected:
 
 private:
     Host::Ref<IMob> myCharacter;
-    Host::Connection stateChanges;
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra

@@ -10,19 +10,19 @@ HOST_REGISTER(AnimationPauser, "Kinetra::AnimationPauser");
 void AnimationPauser::OnStart() {
     myAnimator.Reset(GetComponent<Host::Animator>());
     mySpriteAnimator.Reset(GetComponent<Host::SpriteAnimator>());
-    pauses.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
+    pauses_.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
 }
 
-void AnimationPauser::OnDestroy() { pauses.Stop(); }
+void AnimationPauser::OnDestroy() { pauses_.Stop(); }
 
 void AnimationPauser::Paused() {
-    animatorFreeze.Freeze(myAnimator.Get());
-    spriteFreeze.Freeze(mySpriteAnimator.Get());
+    animatorFreeze_.Freeze(myAnimator.Get());
+    spriteFreeze_.Freeze(mySpriteAnimator.Get());
 }
 
 void AnimationPauser::UnPaused() {
-    animatorFreeze.Thaw(myAnimator.Get());
-    spriteFreeze.Thaw(mySpriteAnimator.Get());
+    animatorFreeze_.Thaw(myAnimator.Get());
+    spriteFreeze_.Thaw(mySpriteAnimator.Get());
 }
 
 } // namespace Kinetra

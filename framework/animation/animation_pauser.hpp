@@ -23,8 +23,8 @@ private:
 
     Host::Ref<Host::Animator> myAnimator;
     Host::Ref<Host::SpriteAnimator> mySpriteAnimator;
-    PauseFreeze animatorFreeze, spriteFreeze;
-    PauseListener pauses;
+    PauseFreeze animatorFreeze_, spriteFreeze_;
+    PauseListener pauses_;
 };
 
 } // namespace Kinetra

@@ -168,7 +168,7 @@ constexpr Entry kEntries[] = {
     {AnimationState::CUSTOM_8, "CUSTOM_8"},
     {AnimationState::CUSTOM_9, "CUSTOM_9"},
 };
-static_assert(std::size(kEntries) == AnimationStateExtensions::Count);
+static_assert(std::size(kEntries) == AnimationStateExtensions::kCount);
 
 constexpr bool Ascending() {
     for (size_t i = 1; i < std::size(kEntries); ++i)
@@ -179,8 +179,8 @@ static_assert(Ascending(), "the state table must follow the enumeration's order"
 
 // Filled on first use; names are kept as strings so AsString hands out references.
 struct Table {
-    std::array<AnimationState, AnimationStateExtensions::Count> states{};
-    std::array<std::string, AnimationStateExtensions::Count> names;
+    std::array<AnimationState, AnimationStateExtensions::kCount> states{};
+    std::array<std::string, AnimationStateExtensions::kCount> names;
     std::string none;
     Table() {
         for (size_t i = 0; i < std::size(kEntries); ++i) {

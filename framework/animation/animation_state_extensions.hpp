@@ -12,13 +12,13 @@ namespace Kinetra {
 // bridge plays `AsString(state)`.
 class AnimationStateExtensions {
 public:
-    static constexpr int Count = 152;
+    static constexpr int kCount = 152;
 
     // "IDLE", "WALK", "JUMP" ...; empty for a value that is no state. Never allocates.
     static const std::string& AsString(AnimationState state);
     // The state of a name, or none.
     static std::optional<AnimationState> FromString(std::string_view name);
-    // Position of a state in the table (0 .. Count-1), -1 for a value that is no state; lets
+    // Position of a state in the table (0 .. kCount-1), -1 for a value that is no state; lets
     // owners keep one flat array entry per state.
     static int IndexOf(AnimationState state);
     // Every state, in the order of the enumeration.

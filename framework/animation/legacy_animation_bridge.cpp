@@ -17,7 +17,7 @@ void LegacyAnimationBridge::OnStart() {
     if (!myCharacter) {
         Host::Log::Error("Legacy Animation Bridge unable to find Character or Enemy reference");
     } else {
-        stateChanges = myCharacter->ChangeAnimationState.Subscribe(
+        stateChanges_ = myCharacter->ChangeAnimationState.Subscribe(
             this, [this](Host::Object*, const AnimationEventArgs& args) {
                 if (queuedStates.Full()) {
                     queuedStates.Dequeue();
@@ -31,11 +31,11 @@ void LegacyAnimationBridge::OnStart() {
     if (!myAnimator)
         Host::Log::Error("Legacy Animation Bridge unable to find a SpriteAnimator in its children");
 
-    animationLookup.assign(AnimationStateExtensions::Count, nullptr);
+    animationLookup_.assign(AnimationStateExtensions::kCount, nullptr);
     for (const auto& a : animationData) {
         const int i = AnimationStateExtensions::IndexOf(a.state);
         if (i < 0) continue;
-        animationLookup[static_cast<size_t>(i)] = &a; // a later entry for a state wins, as in a map
+        animationLookup_[static_cast<size_t>(i)] = &a; // a later entry for a state wins, as in a map
         if (myAnimator && !myAnimator->HasClip(a.clip))
             Host::Log::Warning("Legacy Animation Bridge: no clip '" + a.clip +
                                "' for AnimationState: " + AnimationStateExtensions::AsString(a.state));
@@ -45,12 +45,12 @@ void LegacyAnimationBridge::OnStart() {
 }
 
 void LegacyAnimationBridge::OnDestroy() {
-    stateChanges.Disconnect();
+    stateChanges_.Disconnect();
 }
 
 const LegacyAnimation* LegacyAnimationBridge::Find(Kinetra::AnimationState s) const {
     const int i = AnimationStateExtensions::IndexOf(s);
-    return i >= 0 && static_cast<size_t>(i) < animationLookup.size() ? animationLookup[static_cast<size_t>(i)]
+    return i >= 0 && static_cast<size_t>(i) < animationLookup_.size() ? animationLookup_[static_cast<size_t>(i)]
                                                                      : nullptr;
 }
 

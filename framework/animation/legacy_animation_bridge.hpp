@@ -26,7 +26,7 @@ struct LegacyAnimation {
 // has played through once (or stopped).
 class LegacyAnimationBridge : public Host::Component, public IAnimationBridge {
 public:
-    static constexpr int MaxQueuedStates = 8;
+    static constexpr int kMaxQueuedStates = 8;
 
     std::vector<LegacyAnimation> animationData;
 
@@ -44,14 +44,14 @@ protected:
 private:
     const LegacyAnimation* Find(Kinetra::AnimationState s) const;
 
-    std::vector<const LegacyAnimation*> animationLookup; // by state table index
+    std::vector<const LegacyAnimation*> animationLookup_; // by state table index
     Host::Ref<Kinetra::Character> myCharacter;
     Host::Ref<Host::SpriteAnimator> myAnimator;
     Kinetra::AnimationState state = Kinetra::AnimationState::NONE;
     int priority = -1;
-    FixedQueue<Kinetra::AnimationState, MaxQueuedStates> queuedStates;
-    FixedQueue<int, MaxQueuedStates> queuedPriorities;
-    Host::Connection stateChanges;
+    FixedQueue<Kinetra::AnimationState, kMaxQueuedStates> queuedStates;
+    FixedQueue<int, kMaxQueuedStates> queuedPriorities;
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra

@@ -8,7 +8,7 @@ namespace Kinetra {
 // room by dropping its oldest entry: the newest entries are the ones that still matter.
 template <class T, int N> class FixedQueue {
 public:
-    static constexpr int Capacity = N;
+    static constexpr int kCapacity = N;
 
     int Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
@@ -51,7 +51,7 @@ private:
 // states leading up to an important one is not held back behind a long animation.
 class PriorityQueue {
 public:
-    static constexpr int Capacity = 8;
+    static constexpr int kCapacity = 8;
 
     void Enqueue(int item) { items_.Enqueue(item); }
     // Walks back from the newest entry while it is lower than `item`, setting each such entry
@@ -67,7 +67,7 @@ public:
     void Clear() { items_.Clear(); }
 
 private:
-    FixedQueue<int, Capacity> items_;
+    FixedQueue<int, kCapacity> items_;
 };
 
 } // namespace Kinetra

@@ -17,7 +17,7 @@ void RovantAnimationBridge_2D::OnStart() {
     if (!myCharacter) {
         Host::Log::Error("Rovant Animation Bridge (2D) unable to find Character or Enemy reference");
     } else {
-        stateChanges = myCharacter->ChangeAnimationStateEvent().Subscribe(
+        stateChanges_ = myCharacter->ChangeAnimationStateEvent().Subscribe(
             this, [this](Host::Object*, const AnimationEventArgs& args) { AnimationStateChanged(args); });
     }
     myAnimator.Reset(GetComponentInChildren<Host::Animator>());
@@ -35,17 +35,17 @@ void RovantAnimationBridge_2D::OnStart() {
     state = Kinetra::AnimationState::NONE;
     priority = -1;
 
-    pauses.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
+    pauses_.Listen(this, [this] { Paused(); }, [this] { UnPaused(); });
 }
 
 void RovantAnimationBridge_2D::OnDestroy() {
-    stateChanges.Disconnect();
-    pauses.Stop();
+    stateChanges_.Disconnect();
+    pauses_.Stop();
 }
 
-void RovantAnimationBridge_2D::Paused() { animatorFreeze.Freeze(myAnimator.Get()); }
+void RovantAnimationBridge_2D::Paused() { animatorFreeze_.Freeze(myAnimator.Get()); }
 
-void RovantAnimationBridge_2D::UnPaused() { animatorFreeze.Thaw(myAnimator.Get()); }
+void RovantAnimationBridge_2D::UnPaused() { animatorFreeze_.Thaw(myAnimator.Get()); }
 
 void RovantAnimationBridge_2D::AnimationStateChanged(const AnimationEventArgs& args) {
     // Compared with the newest entry: a change back to a state queued earlier (WALK behind a
@@ -100,7 +100,7 @@ void RovantAnimationBridge_2D::OnUpdate() {
     const std::string& nextName = AnimationStateExtensions::AsString(next);
     const bool showsNext = animator->IsCurrentState(nextName);
 
-    if (state != Kinetra::AnimationState::NONE && !showsNext && animatorUpdatesSincePlay == 0 &&
+    if (state != Kinetra::AnimationState::NONE && !showsNext && animatorUpdatesSincePlay_ == 0 &&
         !animator->IsCurrentState(AnimationStateExtensions::AsString(state)))
         return; // the state just played has not had its animator update yet
     if (showsNext) {
@@ -109,13 +109,13 @@ void RovantAnimationBridge_2D::OnUpdate() {
     }
     if (nextPriority < priority && animator->NormalizedTime() < 1) return; // let the running one finish once
     animator->Play(nextName);
-    animatorUpdatesSincePlay = 0;
+    animatorUpdatesSincePlay_ = 0;
     Take(next, nextPriority);
 }
 
 void RovantAnimationBridge_2D::OnLateUpdate() {
-    if (animatorUpdatesSincePlay == 0 && myAnimator && myAnimator->IsActiveAndEnabled())
-        ++animatorUpdatesSincePlay;
+    if (animatorUpdatesSincePlay_ == 0 && myAnimator && myAnimator->IsActiveAndEnabled())
+        ++animatorUpdatesSincePlay_;
 }
 
 } // namespace Kinetra

@@ -30,7 +30,7 @@ struct AnimatorControllerMapping {
 class RovantAnimationBridge_2D : public Host::Component, public IAnimationBridge {
 public:
     // States queued beyond this drop the oldest: the newest ones are what the mob shows now.
-    static constexpr int MaxQueuedStates = PriorityQueue::Capacity;
+    static constexpr int kMaxQueuedStates = PriorityQueue::kCapacity;
 
     std::vector<AnimatorControllerMapping> mappings;
 
@@ -62,16 +62,16 @@ private:
     Host::Ref<IMob> myCharacter;
     Host::Ref<Host::Animator> myAnimator;
     Kinetra::AnimationState state = Kinetra::AnimationState::NONE;
-    FixedQueue<Kinetra::AnimationState, MaxQueuedStates> queuedStates;
+    FixedQueue<Kinetra::AnimationState, kMaxQueuedStates> queuedStates;
     int priority = -1;
     PriorityQueue queuedPriorities;
 
     // Animator updates seen since the last play: a played state that is still not shown after
     // one of them never will be (the controller has no such state), so the bridge goes on.
-    int animatorUpdatesSincePlay = 0;
-    PauseFreeze animatorFreeze;
-    PauseListener pauses;
-    Host::Connection stateChanges;
+    int animatorUpdatesSincePlay_ = 0;
+    PauseFreeze animatorFreeze_;
+    PauseListener pauses_;
+    Host::Connection stateChanges_;
 };
 
 } // namespace Kinetra

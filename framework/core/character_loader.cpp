@@ -4,8 +4,6 @@
 
 #include "framework/core/character.hpp"
 #include "host/core/log.hpp"
-#include "host/physics/collider2d.hpp"
-#include "host/physics/rigidbody2d.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
@@ -13,8 +11,6 @@ namespace Kinetra {
 HOST_REGISTER(CharacterLoader, "Kinetra::CharacterLoader", HOST_FIELD(character), HOST_FIELD(delay), HOST_FIELD(characterId));
 HOST_STRUCT(IdToCharacter, HOST_FIELD(id), HOST_FIELD(character));
 HOST_REGISTER(MultiCharacterLoader, "Kinetra::MultiCharacterLoader", HOST_BASE(CharacterLoader), HOST_FIELD(characters));
-HOST_REGISTER(CharacterReference, "Kinetra::CharacterReference", HOST_FIELD(character));
-HOST_REGISTER(CharacterPhysicsCollider, "Kinetra::CharacterPhysicsCollider", HOST_FIELD(myCharacter));
 
 void CharacterLoader::Register() {
     auto& list = characterLoaders;
@@ -121,36 +117,6 @@ Host::Routine MultiCharacterLoader::DoLoad() {
         ++loaded;
     }
     if (loaded == 0) Host::Log::Warning("No characters were loaded. Check character ids!");
-}
-
-// ---- Companions
-
-void CharacterReference::OnStart() {
-    if (!character) character = GetComponentInParent<Kinetra::Character>(true);
-    if (!character) Host::Log::Error("A CharacterReference must be the child of a character");
-}
-
-void CharacterPhysicsCollider::OnStart() {
-    auto* collider = GetComponent<Host::Collider2D>();
-    if (!collider) Host::Log::Error("CharacterPhysicsCollider must have a 2D collider attached.");
-    auto* body = GetComponent<Host::Rigidbody2D>();
-    if (!body) Host::Log::Error("CharacterPhysicsCollider must have a 2D rigidbody attached.");
-    if (collider && collider->IsTrigger()) {
-        Host::Log::Error("Collider cannot be a trigger, removing.");
-        collider->IsTrigger(false);
-    }
-    if (body && !body->IsKinematic()) {
-        Host::Log::Error("Rigidbody must be kinematic, setting.");
-        body->IsKinematic(true);
-    }
-    Host::Transform* parent = Transform().Parent();
-    myCharacter = parent ? parent->GameObject().GetComponent<Kinetra::Character>() : nullptr;
-    if (!myCharacter) {
-        Host::Log::Error("CharacterPhysicsCollider must have a parent with a Character attached.");
-        return;
-    }
-    if (myCharacter->layerMask & (1 << GameObject().Layer()))
-        Host::Log::Error("CharacterPhysicsCollider cannot be in a layer that is used by the character for collisions. ( <b> LINK </b>)");
 }
 
 } // namespace Kinetra

@@ -56,26 +56,4 @@ public:
     Host::Routine DoLoad() override;
 };
 
-class ICharacterReference {
-public:
-    virtual ~ICharacterReference() = default;
-    virtual Kinetra::Character* Character() const = 0;
-};
-
-// Lets a child object of a character find it.
-class CharacterReference : public Host::Component, public ICharacterReference {
-public:
-    Host::Ref<Kinetra::Character> character;
-    Kinetra::Character* Character() const override { return character.Get(); }
-    void OnStart() override;
-};
-
-// A solid, kinematic collider on a character's child that physics objects push against.
-class CharacterPhysicsCollider : public Host::Component, public ICharacterReference {
-public:
-    Host::Ref<Kinetra::Character> myCharacter;
-    Kinetra::Character* Character() const override { return myCharacter.Get(); }
-    void OnStart() override;
-};
-
 } // namespace Kinetra

@@ -17,16 +17,16 @@ public:
     // The registered hooks, or a stand-in that answers as above.
     static HeroHooks& Current() {
         static HeroHooks none; // a function-local: the class is incomplete inside its own body
-        return current ? *current : none;
+        return current_ ? *current_ : none;
     }
-    static void Register(HeroHooks* hooks) { current = hooks; }
+    static void Register(HeroHooks* hooks) { current_ = hooks; }
     // Clears the registration only when `hooks` is the registered one.
     static void Unregister(const HeroHooks* hooks) {
-        if (current == hooks) current = nullptr;
+        if (current_ == hooks) current_ = nullptr;
     }
 
 private:
-    static inline HeroHooks* current = nullptr;
+    static inline HeroHooks* current_ = nullptr;
 };
 
 } // namespace Kinetra

@@ -9,29 +9,29 @@ namespace Kinetra {
 
 void PauseListener::Listen(Host::Object* owner, std::function<void()> paused, std::function<void()> unpaused) {
     if (TimeManager* clock = TimeManager::Instance()) {
-        pausedEvents = clock->GamePaused.Subscribe(
+        pausedEvents_ = clock->GamePaused.Subscribe(
             owner, [fn = paused](Host::Object*, const EventArgs&) { fn(); });
-        unpausedEvents = clock->GameUnPaused.Subscribe(
+        unpausedEvents_ = clock->GameUnPaused.Subscribe(
             owner, [fn = std::move(unpaused)](Host::Object*, const EventArgs&) { fn(); });
     }
     if (TimeManager::Paused()) paused();
 }
 
 void PauseListener::Stop() {
-    pausedEvents.Disconnect();
-    unpausedEvents.Disconnect();
+    pausedEvents_.Disconnect();
+    unpausedEvents_.Disconnect();
 }
 
 void PauseFreeze::Freeze(Host::Component* c) {
     if (c && c->Enabled()) {
         c->Enabled(false);
-        frozen = true;
+        frozen_ = true;
     }
 }
 
 void PauseFreeze::Thaw(Host::Component* c) {
-    if (frozen && c) c->Enabled(true);
-    frozen = false;
+    if (frozen_ && c) c->Enabled(true);
+    frozen_ = false;
 }
 
 } // namespace Kinetra

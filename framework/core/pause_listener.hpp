@@ -20,7 +20,7 @@ public:
     void Stop();
 
 private:
-    Host::Connection pausedEvents, unpausedEvents;
+    Host::Connection pausedEvents_, unpausedEvents_;
 };
 
 // Switches one component off for a pause and back on after it, but only when the pause was
@@ -31,7 +31,7 @@ public:
     void Thaw(Host::Component* c);
 
 private:
-    bool frozen = false;
+    bool frozen_ = false;
 };
 
 } // namespace Kinetra

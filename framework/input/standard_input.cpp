@@ -24,11 +24,11 @@ HOST_REGISTER(StandardInput, "Kinetra::StandardInput", HOST_ORDER(2000), HOST_BA
               HOST_FIELD(actionButtons));
 
 bool IsNoAxis(std::string_view axis) {
-    constexpr std::string_view none = "none";
+    constexpr std::string_view kNone = "none";
     if (axis.empty()) return true;
-    if (axis.size() != none.size()) return false;
-    for (size_t i = 0; i < none.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(axis[i])) != none[i]) return false;
+    if (axis.size() != kNone.size()) return false;
+    for (size_t i = 0; i < kNone.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(axis[i])) != kNone[i]) return false;
     return true;
 }
 

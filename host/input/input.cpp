@@ -58,17 +58,17 @@ constexpr VirtualButton kButtons[] = {
 
 // "Joystick<N>Axis<M>" without allocating.
 bool ParseJoystickAxis(std::string_view name, int& joystick, int& axis) {
-    constexpr std::string_view pre = "Joystick", mid = "Axis";
-    if (name.substr(0, pre.size()) != pre) return false;
-    name.remove_prefix(pre.size());
+    constexpr std::string_view kJoystick = "Joystick", kAxis = "Axis";
+    if (name.substr(0, kJoystick.size()) != kJoystick) return false;
+    name.remove_prefix(kJoystick.size());
     auto readInt = [&](int& out) {
         auto r = std::from_chars(name.data(), name.data() + name.size(), out);
         if (r.ec != std::errc() || r.ptr == name.data()) return false;
         name.remove_prefix(static_cast<size_t>(r.ptr - name.data()));
         return true;
     };
-    if (!readInt(joystick) || name.substr(0, mid.size()) != mid) return false;
-    name.remove_prefix(mid.size());
+    if (!readInt(joystick) || name.substr(0, kAxis.size()) != kAxis) return false;
+    name.remove_prefix(kAxis.size());
     if (!readInt(axis) || !name.empty()) return false;
     return joystick >= 1 && joystick <= Input::kMaxJoysticks && axis >= 1 && axis <= Input::kMaxJoystickAxes;
 }

@@ -75,7 +75,7 @@ bool AllFinite(const std::vector<Vector2>& points) {
 
 // ---------------------------------------------------------------- Collider2D
 
-Collider2D::Collider2D() : id_(Detail::NextPhysicsId()) {}
+Collider2D::Collider2D() : id_(detail::NextPhysicsId()) {}
 
 Collider2D::~Collider2D() {
     if (core_) core_->RemoveCollider(*this, false);

@@ -12,7 +12,7 @@ class b2Fixture;
 namespace Host {
 
 class Rigidbody2D;
-namespace Detail {
+namespace detail {
 class PhysicsCore;
 }
 
@@ -75,14 +75,14 @@ protected:
     void WarnNonFinite(const char* what) const;
 
 private:
-    friend class Detail::PhysicsCore;
+    friend class detail::PhysicsCore;
 
     Vector2 offset_{};
     bool isTrigger_ = false;
 
     // Physics state, kept by the world this collider is registered with.
     uint32_t id_;
-    Detail::PhysicsCore* core_ = nullptr;
+    detail::PhysicsCore* core_ = nullptr;
     Rigidbody2D* body_ = nullptr; // the body it moves with; nullptr when static
     b2Body* b2body_ = nullptr;    // the Box2D body holding its fixtures
     bool ownsB2Body_ = false;     // a static body of its own

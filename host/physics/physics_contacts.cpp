@@ -5,7 +5,7 @@
 #include "host/core/game_object.hpp"
 #include "host/physics/detail/physics_core.hpp"
 
-namespace Host::Detail {
+namespace Host::detail {
 namespace {
 
 template <class F> struct QueryFn {
@@ -356,4 +356,4 @@ void PhysicsCore::DeliverImmediate(size_t from) {
     immediate_.resize(from);
 }
 
-} // namespace Host::Detail
+} // namespace Host::detail

@@ -7,7 +7,7 @@
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
 
-namespace Host::Detail {
+namespace Host::detail {
 namespace {
 
 constexpr float kMinExtent = 0.001f; // half extents and radii below this are raised to it
@@ -553,4 +553,4 @@ void PhysicsCore::Step(float dt) {
     Deliver();
 }
 
-} // namespace Host::Detail
+} // namespace Host::detail

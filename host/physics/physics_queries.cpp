@@ -6,7 +6,7 @@
 #include "host/core/game_object.hpp"
 #include "host/physics/detail/physics_core.hpp"
 
-namespace Host::Detail {
+namespace Host::detail {
 namespace {
 
 template <class F> struct RayFn {
@@ -243,4 +243,4 @@ void PhysicsCore::ForgetIgnores(const Collider2D& c) {
         ignoredPairs_.end());
 }
 
-} // namespace Host::Detail
+} // namespace Host::detail

@@ -21,7 +21,7 @@ bool ValidLayer(int layer) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : core_(std::make_unique<Detail::PhysicsCore>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : core_(std::make_unique<detail::PhysicsCore>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     if (cachedWorld == this) {
@@ -69,7 +69,7 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t l
     if (!Mathf::IsFinite(center) || !std::isfinite(radius) || radius < 0) return nullptr;
     b2CircleShape circle;
     circle.m_radius = radius;
-    core_->Overlap(circle, b2Transform(Detail::ToB2(center), b2Rot(0)), layerMask, {}, &first);
+    core_->Overlap(circle, b2Transform(detail::ToB2(center), b2Rot(0)), layerMask, {}, &first);
     return first;
 }
 
@@ -78,7 +78,7 @@ int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::span<Ref<C
     if (results.empty() || !Mathf::IsFinite(center) || !std::isfinite(radius) || radius < 0) return 0;
     b2CircleShape circle;
     circle.m_radius = radius;
-    return core_->Overlap(circle, b2Transform(Detail::ToB2(center), b2Rot(0)), layerMask, results, nullptr);
+    return core_->Overlap(circle, b2Transform(detail::ToB2(center), b2Rot(0)), layerMask, results, nullptr);
 }
 
 namespace {
@@ -89,7 +89,7 @@ bool MakeBox(Vector2 center, Vector2 size, float angle, b2PolygonShape& box, b2T
                 hy = std::max(std::fabs(size.y) * 0.5f, 1e-6f);
     if (!std::isfinite(hx) || !std::isfinite(hy)) return false;
     box.SetAsBox(hx, hy);
-    xf.Set(Detail::ToB2(center), angle * Mathf::Deg2Rad);
+    xf.Set(detail::ToB2(center), angle * Mathf::Deg2Rad);
     return true;
 }
 } // namespace

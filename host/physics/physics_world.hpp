@@ -10,7 +10,7 @@ class b2World;
 
 namespace Host {
 
-namespace Detail {
+namespace detail {
 class PhysicsCore;
 }
 
@@ -53,10 +53,10 @@ public:
 
     // The bare Box2D world, for benchmarks that compare against it.
     b2World& NativeWorld();
-    Detail::PhysicsCore& Core() { return *core_; }
+    detail::PhysicsCore& Core() { return *core_; }
 
 private:
-    std::unique_ptr<Detail::PhysicsCore> core_;
+    std::unique_ptr<detail::PhysicsCore> core_;
 };
 
 } // namespace Host

@@ -22,10 +22,10 @@ float Cross(Vector2 a, Vector2 b) {
 }
 } // namespace
 
-using Detail::FromB2;
-using Detail::ToB2;
+using detail::FromB2;
+using detail::ToB2;
 
-Rigidbody2D::Rigidbody2D() : id_(Detail::NextPhysicsId()) {}
+Rigidbody2D::Rigidbody2D() : id_(detail::NextPhysicsId()) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (core_) core_->RemoveBody(*this);

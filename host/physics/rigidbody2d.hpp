@@ -13,7 +13,7 @@ class b2Body;
 namespace Host {
 
 class Collider2D;
-namespace Detail {
+namespace detail {
 class PhysicsCore;
 }
 
@@ -76,7 +76,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class Detail::PhysicsCore;
+    friend class detail::PhysicsCore;
     bool CheckFinite(bool ok, const char* what) const;
     void ValidateSettings();
 
@@ -92,7 +92,7 @@ private:
     float pendingTorque_ = 0;
 
     uint32_t id_;
-    Detail::PhysicsCore* core_ = nullptr;
+    detail::PhysicsCore* core_ = nullptr;
     b2Body* b2body_ = nullptr;
     std::vector<Collider2D*> colliders_;
     uint64_t syncedVersion_ = 0;

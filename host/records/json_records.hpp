@@ -14,8 +14,8 @@ namespace Host {
 class JsonRecords {
 public:
     template <class T> static RecordResult<std::string> Write(const T& value, bool pretty = false) {
-        records::Context c(records::Format::Json, records::ItemName<T>());
-        DataValue tree = records::Write<T>(value, c);
+        detail::Context c(detail::Format::Json, detail::ItemName<T>());
+        DataValue tree = detail::Write<T>(value, c);
         if (c.Failed()) return RecordResult<std::string>::Failure(c.Error());
         return WriteTree(tree, pretty);
     }
@@ -24,9 +24,9 @@ public:
         DataValue tree;
         std::string error;
         if (!ParseTree(text, tree, error)) return RecordResult<T>::Failure(std::move(error));
-        records::Context c(records::Format::Json, records::ItemName<T>());
+        detail::Context c(detail::Format::Json, detail::ItemName<T>());
         T value{};
-        if (!records::Read<T>(tree, value, c)) return RecordResult<T>::Failure(c.Error());
+        if (!detail::Read<T>(tree, value, c)) return RecordResult<T>::Failure(c.Error());
         RecordResult<T> r;
         r.value = std::move(value);
         return r;

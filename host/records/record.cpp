@@ -7,7 +7,7 @@
 
 #include "host/records/text_checks.hpp"
 
-namespace Host::records {
+namespace Host::detail {
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -233,4 +233,4 @@ bool ReadString(const DataValue& d, std::string& out, Context& c) {
     return true;
 }
 
-} // namespace Host::records
+} // namespace Host::detail

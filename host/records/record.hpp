@@ -70,7 +70,7 @@ template <class... F> constexpr RecordFields<F...> MakeRecordFields(const char* 
     return {typeName, std::tuple<F...>(fields...)};
 }
 
-namespace records {
+namespace detail {
 
 enum class Format { Xml, Json };
 
@@ -449,7 +449,7 @@ template <class T> bool Read(const DataValue& d, T& out, Context& c) {
     }
 }
 
-} // namespace records
+} // namespace detail
 } // namespace Host
 
 // ---- Declaring records and enum names (use inside the type's own namespace)

@@ -31,21 +31,21 @@ namespace Host {
 class XmlRecords {
 public:
     template <class T> static RecordResult<std::string> Write(const T& value) {
-        const std::string root = records::ItemName<T>();
-        records::Context c(records::Format::Xml, root);
-        DataValue content = records::Write<T>(value, c);
+        const std::string root = detail::ItemName<T>();
+        detail::Context c(detail::Format::Xml, root);
+        DataValue content = detail::Write<T>(value, c);
         if (c.Failed()) return RecordResult<std::string>::Failure(c.Error());
         return WriteTree(root, content);
     }
 
     template <class T> static RecordResult<T> Read(std::string_view text) {
-        const std::string root = records::ItemName<T>();
+        const std::string root = detail::ItemName<T>();
         std::string error;
         DataValue content;
         if (!ParseTree(text, root, content, error)) return RecordResult<T>::Failure(std::move(error));
-        records::Context c(records::Format::Xml, root);
+        detail::Context c(detail::Format::Xml, root);
         T value{};
-        if (!records::Read<T>(content, value, c)) return RecordResult<T>::Failure(c.Error());
+        if (!detail::Read<T>(content, value, c)) return RecordResult<T>::Failure(c.Error());
         RecordResult<T> r;
         r.value = std::move(value);
         return r;

@@ -1,4 +1,4 @@
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "framework/input/input.hpp"
 #include "framework/core/movement.hpp"
 
-namespace Kinetra::AirJump {
+namespace Kinetra::detail {
 
 float TakeOffSpeed(const Character* c, float relativeJumpGravity, float height) {
     const float g = c ? c->DefaultGravity() : -9.8f;
@@ -15,7 +15,7 @@ float TakeOffSpeed(const Character* c, float relativeJumpGravity, float height) 
     return std::sqrt(std::max(0.0f, -2 * g * relativeJumpGravity * height));
 }
 
-float Gravity(const Character& c, float relativeJumpGravity) {
+float JumpGravity(const Character& c, float relativeJumpGravity) {
     const float g = c.DefaultGravity();
     return c.Velocity().y >= 0 ? g * relativeJumpGravity : g;
 }
@@ -29,4 +29,4 @@ void MoveFromInput(AirMovement& m, Character& c) {
     m.MoveInY();
 }
 
-} // namespace Kinetra::AirJump
+} // namespace Kinetra::detail

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
@@ -60,7 +60,7 @@ Movement* AirMovement_Digital::Init(Character* c, std::vector<MovementVariable>&
 }
 
 float AirMovement_Digital::TakeOffSpeed(float height) const {
-    return AirJump::TakeOffSpeed(character, relativeJumpGravity, height);
+    return detail::TakeOffSpeed(character, relativeJumpGravity, height);
 }
 
 float AirMovement_Digital::FlipSign() const {
@@ -68,7 +68,7 @@ float AirMovement_Digital::FlipSign() const {
 }
 
 float AirMovement_Digital::CurrentGravity() const {
-    return AirJump::Gravity(*character, relativeJumpGravity);
+    return detail::JumpGravity(*character, relativeJumpGravity);
 }
 
 Kinetra::AnimationState AirMovement_Digital::AnimationState() const {
@@ -146,7 +146,7 @@ void AirMovement_Digital::DoMove() {
             jumpStart = false;
         showJumpStartedAnimation = true;
     }
-    AirJump::MoveFromInput(*this, *character);
+    detail::MoveFromInput(*this, *character);
 }
 
 void AirMovement_Digital::MoveInX(float, int horizontalAxisDigital, int) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/movements/air/air_jump.hpp"
+#include "framework/movements/air/detail/air_jump.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/hero_hooks.hpp"
 #include "framework/input/input.hpp"
@@ -51,11 +51,11 @@ Movement* AirMovement_Variable::Init(Character* c, std::vector<MovementVariable>
 }
 
 float AirMovement_Variable::TakeOffSpeed(float height) const {
-    return AirJump::TakeOffSpeed(character, relativeJumpGravity, height);
+    return detail::TakeOffSpeed(character, relativeJumpGravity, height);
 }
 
 float AirMovement_Variable::CurrentGravity() const {
-    return AirJump::Gravity(*character, relativeJumpGravity);
+    return detail::JumpGravity(*character, relativeJumpGravity);
 }
 
 Kinetra::AnimationState AirMovement_Variable::AnimationState() const {
@@ -114,7 +114,7 @@ void AirMovement_Variable::DoMove() {
             showJumpStartedAnimation = true;
         }
     }
-    AirJump::MoveFromInput(*this, *character);
+    detail::MoveFromInput(*this, *character);
 }
 
 void AirMovement_Variable::MoveInX(float, int horizontalAxisDigital, int) {

@@ -1,8 +1,6 @@
 #pragma once
-#include <string>
 #include <vector>
 
-#include "game/play/foundation/mono_base.hpp"
 #include "game/play/foundation/singleton_game.hpp"
 #include "host/core/curve.hpp"
 #include "host/core/math.hpp"
@@ -86,77 +84,4 @@ private:
     Kinetra::Character* velocitySource_ = nullptr;
 };
 
-// The control points of one path are this object's children; AddCurves turns them into the
-// camera's curves for `pathIndex`. The object goes away once the level plays.
-class EditorSetup : public Pelmora::SingletonGame<EditorSetup> {
-public:
-    Host::Ref<CameraScript> cameraScript; // the "MainCamera" object's script when unset
-    int pathIndex = 0;
-    bool updateAnimatorCurves = true;
-    Host::Color lineColor = Host::Color::White();
-    bool updateActualPathPosition = false;
-    float actualPathPosition = 0;
-    float lastFramePosition = 0;
-
-    void AddCurves();
-    // Tangents that make the Hermite segments straight lines between the keys.
-    static void SetCurveLinear(Host::AnimationCurve& curve);
-
-protected:
-    void OnStart() override;
-};
-
-enum class WhenCall { Exit = 0, Enter = 1 };
-enum class PlayerSide { Left = 0, Right = 1, Up = 2, Down = 3 };
-
-struct PathOption {
-    PlayerSide playerSide = PlayerSide::Left;
-    int pathIndex = 0;
-};
-
-// A trigger that switches the main camera's path by the side the collider is on; the first
-// matching option wins and the camera is not moved.
-class TriggerChangePath : public Pelmora::MonoBase {
-public:
-    std::string otherTag = "Player";
-    WhenCall whenCall = WhenCall::Exit;
-    std::vector<PathOption> pathOptions;
-
-protected:
-    void OnTriggerEnter2D(Host::Collider2D& other) override;
-    void OnTriggerExit2D(Host::Collider2D& other) override;
-
-private:
-    void Change(Host::Collider2D& other);
-};
-
-// A trigger area carried with the camera: boulders and enemies it reaches start moving.
-class CameraEnemyAndBoulderAction : public Pelmora::MonoBase {
-protected:
-    void OnTriggerEnter2D(Host::Collider2D& other) override;
-};
-
-// A trigger area carried with the camera, placed on the left of the view by the screen's
-// shape, that reveals the fruit it reaches.
-class CameraFruitAction : public Pelmora::MonoBase {
-public:
-    Host::Ref<Host::Transform> col;
-    float ratio = 0; // screen width / height
-
-protected:
-    void OnStart() override;
-    void OnTriggerEnter2D(Host::Collider2D& other) override;
-};
-
 } // namespace CameraPath
-
-// A plain follower, an alternative to the path camera.
-class CameraController : public Host::Component {
-public:
-    Host::Ref<Host::Transform> target; // the object named "Character" when unset
-    float trackingSpeed = 2;
-
-protected:
-    void OnStart() override;
-    void OnUpdate() override;
-};

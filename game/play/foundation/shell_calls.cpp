@@ -11,7 +11,7 @@ void ShellCalls::ShowInter(const std::string& action) { Host::Log::Info("ShellCa
 
 ShellCalls& ShellCalls::Current() {
     static ShellCalls standIn;
-    return current ? *current : standIn;
+    return current_ ? *current_ : standIn;
 }
 
 } // namespace Game

@@ -18,13 +18,13 @@ public:
     virtual void ShowInter(const std::string& action);
 
     static ShellCalls& Current();
-    static void Register(ShellCalls* calls) { current = calls; }
+    static void Register(ShellCalls* calls) { current_ = calls; }
     static void Unregister(const ShellCalls* calls) {
-        if (current == calls) current = nullptr;
+        if (current_ == calls) current_ = nullptr;
     }
 
 private:
-    static inline ShellCalls* current = nullptr;
+    static inline ShellCalls* current_ = nullptr;
 };
 
 } // namespace Game

@@ -8,13 +8,3 @@ class SpriteForwarder : public Host::Component {
 public:
     Host::Ref<Host::SpriteRenderer> proxyRenderer;
 };
-
-namespace Pelmora {
-
-// A build-time helper of the mobile port; nothing happens when the game runs.
-class PelmoraScripts : public Host::Component {
-public:
-    void WriteAndroidManifest() {}
-};
-
-} // namespace Pelmora

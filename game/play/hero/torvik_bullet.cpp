@@ -1,7 +1,7 @@
 #include "game/play/hero/torvik_bullet.hpp"
 
 #include "game/play/enemies/enemy_base.hpp"
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_fire.hpp"
 #include "game/play/items/item_base.hpp"
 #include "game/play/items/item_egg.hpp"
 #include "game/play/progress/life_and_score.hpp"

@@ -12,8 +12,6 @@
 #include "host/core/registry.hpp"
 
 HOST_REGISTER(Finish, "Finish");
-HOST_REGISTER(AreaDeath, "AreaDeath");
-HOST_REGISTER(CheckPoint, "CheckPoint", HOST_FIELD(Point));
 
 namespace {
 
@@ -52,13 +50,4 @@ void Finish::OnTriggerEnter2D(Host::Collider2D& other) {
             Game::ShellCalls::Current().ShowWinPopup();
         }
     });
-}
-
-void AreaDeath::OnTriggerEnter2D(Host::Collider2D& other) {
-    if (!IsPlayer(other)) return;
-    if (auto* hero = Torvik::Instance()) hero->Death();
-}
-
-void CheckPoint::OnTriggerEnter2D(Host::Collider2D& other) {
-    if (!IsPlayer(other)) return;
 }

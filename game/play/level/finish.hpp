@@ -15,18 +15,3 @@ protected:
 private:
     bool finished_ = false;
 };
-
-// A death zone: a "Player" entering it dies.
-class AreaDeath : public Pelmora::MonoBase {
-protected:
-    void OnTriggerEnter2D(Host::Collider2D& other) override;
-};
-
-// A check point: it notices the "Player" and does nothing more.
-class CheckPoint : public Pelmora::MonoBase {
-public:
-    Host::Ref<Host::Transform> Point;
-
-protected:
-    void OnTriggerEnter2D(Host::Collider2D& other) override;
-};

@@ -2,7 +2,7 @@
 
 #include "framework/core/character.hpp"
 #include "framework/core/character_loader.hpp"
-#include "game/play/camera/camera_script.hpp"
+#include "game/play/camera/editor_setup.hpp"
 #include "game/play/foundation/constants.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "game/play/util/prefap_utils.hpp"

@@ -15,7 +15,7 @@
 #include "host/physics/physics2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
 
-namespace Host::Detail {
+namespace Host::detail {
 
 uint32_t NextPhysicsId();
 
@@ -199,4 +199,4 @@ private:
     bool warnedNonFinitePose_ = false;
 };
 
-} // namespace Host::Detail
+} // namespace Host::detail

@@ -64,12 +64,12 @@ TEST(PriorityQueue, PeekAndDequeueOfAnEmptyQueueAreZero) {
 
 TEST(PriorityQueue, AFullQueueDropsItsOldestEntry) {
     Kinetra::PriorityQueue q;
-    for (int i = 1; i <= Kinetra::PriorityQueue::Capacity + 2; ++i)
+    for (int i = 1; i <= Kinetra::PriorityQueue::kCapacity + 2; ++i)
         q.Enqueue(i);
-    ASSERT_EQ(q.Count(), Kinetra::PriorityQueue::Capacity);
+    ASSERT_EQ(q.Count(), Kinetra::PriorityQueue::kCapacity);
     EXPECT_EQ(q.Peek(), 3);
     q.EnqueueAndPromote(100); // makes room first, then promotes what stays
-    EXPECT_EQ(q.Count(), Kinetra::PriorityQueue::Capacity);
+    EXPECT_EQ(q.Count(), Kinetra::PriorityQueue::kCapacity);
     EXPECT_EQ(q.Peek(), 99);
     EXPECT_EQ(q[q.Count() - 1], 100);
 }

@@ -177,14 +177,14 @@ TEST_F(Bridge2D, ABurstOfChangesKeepsTheNewestAndPlaysTheLastOneShown) {
         raised.push_back(s);
         previous = s;
     }
-    EXPECT_EQ(bridge->QueuedStateCount(), RovantAnimationBridge_2D::MaxQueuedStates);
+    EXPECT_EQ(bridge->QueuedStateCount(), RovantAnimationBridge_2D::kMaxQueuedStates);
     std::vector<std::string> perFrame;
-    for (int i = 0; i < RovantAnimationBridge_2D::MaxQueuedStates; ++i) {
+    for (int i = 0; i < RovantAnimationBridge_2D::kMaxQueuedStates; ++i) {
         scene.Step();
         perFrame.push_back(animator->CurrentStateName());
     }
     std::vector<std::string> newest;
-    for (size_t i = raised.size() - RovantAnimationBridge_2D::MaxQueuedStates; i < raised.size(); ++i)
+    for (size_t i = raised.size() - RovantAnimationBridge_2D::kMaxQueuedStates; i < raised.size(); ++i)
         newest.push_back(Kinetra::AnimationStateExtensions::AsString(raised[i]));
     EXPECT_EQ(perFrame, newest);
     EXPECT_EQ(bridge->QueuedStateCount(), 0);

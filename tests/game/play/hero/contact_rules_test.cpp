@@ -7,7 +7,10 @@
 
 #include "game/play/enemies/enemy_bullet.hpp"
 #include "game/play/enemies/enemy_movement.hpp"
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_rock.hpp"
+#include "game/play/hazards/inaminate_fire.hpp"
+#include "game/play/hazards/inaminate_boulder.hpp"
+#include "game/play/hazards/inaminate_icicle.hpp"
 #include "game/play/util/pool_utils.hpp"
 #include "game/play/foundation/tags.hpp"
 #include "host/physics/rigidbody2d.hpp"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_rock.hpp"
+#include "game/play/hazards/inaminate_fire.hpp"
 #include "game/play/items/item_base.hpp"
 #include "game/play/items/item_egg.hpp"
 #include "game/play/util/pool_utils.hpp"

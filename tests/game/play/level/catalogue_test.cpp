@@ -8,7 +8,10 @@
 
 #include "game/play/enemies/boss.hpp"
 #include "game/play/enemies/enemy_base.hpp"
-#include "game/play/hazards/inaminate_object_base.hpp"
+#include "game/play/hazards/inaminate_rock.hpp"
+#include "game/play/hazards/inaminate_fire.hpp"
+#include "game/play/hazards/inaminate_boulder.hpp"
+#include "game/play/hazards/inaminate_icicle.hpp"
 #include "game/play/platforms/jump_pop.hpp"
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/util/pool_utils.hpp"
