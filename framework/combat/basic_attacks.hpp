@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/combat/damage_info.hpp"
 #include "framework/core/movement.hpp"
 
 namespace Kinetra {
