@@ -11,6 +11,7 @@ public:
     static MovementInfo Info() {
         return {"Air Movement", "The base air movement class, you shouldn't be seeing this did you forget to create a new MovementInfo?"};
     }
+    MovementFamily Family() const final { return MovementFamily::AIR; }
     Host::Ref<Host::Component> flippableGravity;
 
     virtual bool WantsJump() { return false; }

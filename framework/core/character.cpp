@@ -219,28 +219,14 @@ void Character::Init() {
     defaultGroundMovement = defaultAirMovement = defaultLadderMovement = defaultWallMovement = -1;
     defaultDamageMovement = defaultDeathMovement = defaultAttackMovement = -1;
     minimumWallColliders = 999;
-    movements = GetComponentsInChildren<Movement>();
+    const std::vector<Movement*> found = GetComponentsInChildren<Movement>();
+    movements.assign(found.size(), {});
+    for (size_t i = 0; i < found.size(); ++i) movements[i].source = found[i];
     if (movements.size() < 2) {
         Host::Log::Error("A character must have at least two Movements");
     } else {
         activeMovement = 0;
-        for (int i = static_cast<int>(movements.size()) - 1; i >= 0; --i) {
-            Movement* m = movements[static_cast<size_t>(i)];
-            auto claim = [&](int& slot, bool member) {
-                if (member && slot == -1) slot = i;
-            };
-            claim(defaultGroundMovement, dynamic_cast<GroundMovement*>(m) != nullptr);
-            claim(defaultAirMovement, dynamic_cast<AirMovement*>(m) != nullptr);
-            claim(defaultLadderMovement, dynamic_cast<ClimbMovement*>(m) != nullptr);
-            claim(defaultWallMovement, dynamic_cast<WallMovement*>(m) != nullptr);
-            claim(defaultDamageMovement, dynamic_cast<DamageMovement*>(m) != nullptr);
-            claim(defaultDeathMovement, dynamic_cast<DeathMovement*>(m) != nullptr);
-            claim(defaultAttackMovement, dynamic_cast<BasicAttacks*>(m) != nullptr);
-            Movement* impl = m->Init(this);
-            movements[static_cast<size_t>(i)] = impl; // none when a wrapper could not create its variant
-            auto* wall = dynamic_cast<WallMovement*>(impl ? impl : m);
-            if (wall) minimumWallColliders = std::min(minimumWallColliders, wall->RequiredColliders());
-        }
+        InitMovements();
     }
 
     // 6. a default that is missing, or whose variant could not be made, is fatal
@@ -306,6 +292,38 @@ void Character::Init() {
     initialised = true;
 }
 
+void Character::InitMovements() {
+    defaultGroundMovement = defaultAirMovement = defaultLadderMovement = defaultWallMovement = -1;
+    defaultDamageMovement = defaultDeathMovement = defaultAttackMovement = -1;
+    minimumWallColliders = 999;
+    // Last first: a default is the last member of its family, and an Init that asks for a
+    // default already finds the movements after it initialised.
+    for (int i = static_cast<int>(movements.size()) - 1; i >= 0; --i) {
+        MovementSlot& slot = movements[static_cast<size_t>(i)];
+        Movement* m = slot.source.Get();
+        const MovementFamily family = m->Family(); // a wrapper claims by its own family
+        auto claim = [&](int& index, bool member) {
+            if (member && index == -1) index = i;
+        };
+        claim(defaultGroundMovement, family == MovementFamily::GROUND);
+        claim(defaultAirMovement, family == MovementFamily::AIR);
+        claim(defaultLadderMovement, family == MovementFamily::CLIMB);
+        claim(defaultWallMovement, family == MovementFamily::WALL);
+        claim(defaultDamageMovement, family == MovementFamily::DAMAGE || family == MovementFamily::DEATH);
+        claim(defaultDeathMovement, family == MovementFamily::DEATH);
+        claim(defaultAttackMovement, family == MovementFamily::ATTACK);
+        if (!slot.movement) {
+            Movement* impl = m->Init(this); // none when a wrapper could not create its variant
+            slot.movement = impl;
+            slot.family = impl ? impl->Family() : MovementFamily::OTHER;
+            slot.combo = slot.family == MovementFamily::ATTACK && static_cast<BasicAttacks*>(impl)->CanStartDuringAttack();
+        }
+        Movement* walled = slot.movement ? slot.movement.Get() : m;
+        if (walled->Family() == MovementFamily::WALL)
+            minimumWallColliders = std::min(minimumWallColliders, static_cast<WallMovement*>(walled)->RequiredColliders());
+    }
+}
+
 // ---------------------------------------------------------------- frame
 
 void Character::FrameStep() {
@@ -326,8 +344,10 @@ void Character::FrameStep() {
     DoBaseCollisions(mask);
     if (!RaycastTypeExtensions::Contains(mask, RaycastType::FOOT) && ActiveMovement()->ShouldApplyGravity() && gravityComponent)
         gravityComponent->ApplyGravity();
-    if (auto* ground = dynamic_cast<GroundMovement*>(ActiveMovement()); ground && ground->SupportsSlidingOnSlopes())
-        ground->ApplySlopeForce();
+    if (FamilyAt(activeMovement) == MovementFamily::GROUND) {
+        auto* ground = static_cast<GroundMovement*>(ActiveMovement());
+        if (ground->SupportsSlidingOnSlopes()) ground->ApplySlopeForce();
+    }
 
     const int facing = FacingDirection();
     if (switchCollidersOnDirectionChange && facing != 0 && currentFacingDirection != 0 && facing != currentFacingDirection)
@@ -393,7 +413,17 @@ void Character::SetGrounded() {
     else reset(timeFalling, kFalling);
 }
 
-BasicAttacks* Character::RunningAttack() const { return dynamic_cast<BasicAttacks*>(MovementAt(activeAttack)); }
+BasicAttacks* Character::RunningAttack() const { return AttackAt(activeAttack); }
+
+BasicAttacks* Character::AttackAt(int index) const {
+    return FamilyAt(index) == MovementFamily::ATTACK ? static_cast<BasicAttacks*>(MovementAt(index)) : nullptr;
+}
+
+DamageMovement* Character::DamageAt(int index) const {
+    const MovementFamily family = FamilyAt(index);
+    return family == MovementFamily::DAMAGE || family == MovementFamily::DEATH ? static_cast<DamageMovement*>(MovementAt(index))
+                                                                                : nullptr;
+}
 
 bool Character::MovementEligible(Movement* m, bool attackPass, Kinetra::Platform* wallPlatform) {
     if (!m || !m->Enabled() || !m->CheckAdditionalConditions()) return false;
@@ -413,9 +443,9 @@ void Character::TransitionMovementControl() {
     // Attacks first: at most one starts per frame; during a running attack only a combo may start.
     bool started = false;
     for (int i = 0; i < count && !started; ++i) {
-        auto* attack = dynamic_cast<BasicAttacks*>(movements[static_cast<size_t>(i)]);
+        BasicAttacks* attack = AttackAt(i);
         if (!attack || !MovementEligible(attack, true, wallPlatform)) continue;
-        if (activeAttack != -1 && !dynamic_cast<ComboAttacks*>(attack)) continue;
+        if (activeAttack != -1 && !movements[static_cast<size_t>(i)].combo) continue;
         if (!attack->WantsAttack()) continue;
         started = true;
         if (attack->Attack()) {
@@ -434,37 +464,49 @@ void Character::TransitionMovementControl() {
 
     BasicAttacks* running = RunningAttack();
     for (int i = 0; i < count; ++i) {
-        Movement* m = movements[static_cast<size_t>(i)];
+        Movement* m = MovementAt(i);
         if (!MovementEligible(m, false, wallPlatform)) continue;
         const bool isActive = i == activeMovement;
-        if (auto* special = dynamic_cast<SpecialMovement*>(m);
-            special && !(running && running->BlockSpecial()) && special->WantsSpecialMove()) {
-            if (isActive) return;
-            special->DoSpecialMove();
-            losing(i);
-            special->ConditionsActivated();
-            activeMovement = i;
-            return;
+        switch (FamilyAt(i)) {
+        case MovementFamily::SPECIAL: {
+            auto* special = static_cast<SpecialMovement*>(m);
+            if (!(running && running->BlockSpecial()) && special->WantsSpecialMove()) {
+                if (isActive) return;
+                special->DoSpecialMove();
+                losing(i);
+                special->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* climb = dynamic_cast<ClimbMovement*>(m);
-            climb && !(running && running->BlockClimb()) && currentLadder && climb->WantsClimb()) {
-            onLadder = true;
-            if (isActive) return;
-            losing(i);
-            climb->GainControl();
-            climb->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::CLIMB: {
+            auto* climb = static_cast<ClimbMovement*>(m);
+            if (!(running && running->BlockClimb()) && currentLadder && climb->WantsClimb()) {
+                onLadder = true;
+                if (isActive) return;
+                losing(i);
+                climb->GainControl();
+                climb->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* wall = dynamic_cast<WallMovement*>(m); wall && !(running && running->BlockWall()) && wall->WantsCling()) {
-            if (isActive) return;
-            losing(i);
-            wall->DoCling();
-            wall->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::WALL: {
+            auto* wall = static_cast<WallMovement*>(m);
+            if (!(running && running->BlockWall()) && wall->WantsCling()) {
+                if (isActive) return;
+                losing(i);
+                wall->DoCling();
+                wall->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* air = dynamic_cast<AirMovement*>(m)) {
+        case MovementFamily::AIR: {
+            auto* air = static_cast<AirMovement*>(m);
             if (!(running && running->BlockJump()) && air->WantsJump()) {
                 if (!isActive) {
                     losing(i);
@@ -481,14 +523,22 @@ void Character::TransitionMovementControl() {
                 activeMovement = i;
                 return;
             }
+            break;
         }
-        if (auto* ground = dynamic_cast<GroundMovement*>(m); ground && ground->WantsGroundControl()) {
-            if (isActive) return;
-            losing(i);
-            ground->GainControl();
-            ground->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::GROUND: {
+            auto* ground = static_cast<GroundMovement*>(m);
+            if (ground->WantsGroundControl()) {
+                if (isActive) return;
+                losing(i);
+                ground->GainControl();
+                ground->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
+        }
+        default: // damage, death, attacks and others take control only by their own entry points
+            break;
         }
     }
 
@@ -855,7 +905,7 @@ void Character::SetHurtBoxEnabled(bool on) {
 
 void Character::Damage(const DamageInfo& info) {
     InterruptRunningAttack();
-    auto* damage = dynamic_cast<DamageMovement*>(MovementAt(defaultDamageMovement));
+    DamageMovement* damage = DamageAt(defaultDamageMovement);
     if (!damage) return;
     if (Movement* old = ActiveMovement(); old && old != damage) old->LosingControl();
     activeMovement = defaultDamageMovement;
@@ -866,7 +916,7 @@ void Character::Kill(const DamageInfo& info) {
     InterruptRunningAttack();
     SetHurtBoxEnabled(false);
     int index = MovementAt(defaultDeathMovement) ? defaultDeathMovement : defaultDamageMovement;
-    auto* death = dynamic_cast<DamageMovement*>(MovementAt(index));
+    DamageMovement* death = DamageAt(index);
     if (!death) {
         Host::Log::Warning("Received kill but no death movement was found. You should add a death movement!");
         return;
@@ -896,7 +946,7 @@ void Character::FinishedAttack() {
 }
 
 void Character::HitEnemy(IMob* enemy, const DamageInfo& info) {
-    if (auto* attack = dynamic_cast<BasicAttacks*>(ActiveMovement())) attack->HitEnemy(enemy, info);
+    if (BasicAttacks* attack = AttackAt(activeMovement)) attack->HitEnemy(enemy, info);
     OnAttackCausedDamage(enemy, info);
 }
 

@@ -21,6 +21,28 @@ class BaseCollisions;
 class Input;
 class DisabledInput;
 class BasicAttacks;
+class DamageMovement;
+
+// One entry of a character's movement list.
+struct MovementSlot {
+    Host::Ref<Movement> source;   // the component found under the character: a wrapper, or the movement itself
+    Host::Ref<Movement> movement; // what runs: the wrapper's variant, or the source; empty when it could not be made
+    MovementFamily family = MovementFamily::OTHER; // of `movement`, kept so arbitration needs no casts
+    bool combo = false;                            // an attack that may start while another one runs
+};
+
+// A read-only view of a character's movement list: entry i is the movement that runs for it,
+// or none.
+class MovementList {
+public:
+    explicit MovementList(const std::vector<MovementSlot>& slots) : slots(&slots) {}
+    size_t size() const { return slots->size(); }
+    bool empty() const { return slots->empty(); }
+    Movement* operator[](size_t i) const { return (*slots)[i].movement.Get(); }
+
+private:
+    const std::vector<MovementSlot>* slots;
+};
 
 // The name of the scene the player last left; the level manager reads and keeps it.
 struct LevelProgress {
@@ -146,7 +168,7 @@ public:
     Movement* DefaultAirMovement() const { return MovementAt(defaultAirMovement); }
     Movement* ActiveMovement() const { return MovementAt(activeMovement); }
     int ActiveMovementIndex() const { return activeMovement; }
-    const std::vector<Movement*>& Movements() const { return movements; }
+    MovementList Movements() const { return MovementList(movements); }
     int FootCount() const { return static_cast<int>(feetRays.size()); }
     int GroundedFootCount() const { return groundedFootCount; }
     void GroundedFootCount(int c) { groundedFootCount = c; }
@@ -216,8 +238,15 @@ public:
 
 protected:
     Movement* MovementAt(int index) const {
-        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)].movement.Get() : nullptr;
     }
+    MovementFamily FamilyAt(int index) const {
+        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)].family
+                                                                        : MovementFamily::OTHER;
+    }
+    BasicAttacks* AttackAt(int index) const;
+    DamageMovement* DamageAt(int index) const; // a damage or death movement
+    void InitMovements();
     void ReplaceRays();
     void Abort(const char* text);
     void SetHurtBoxEnabled(bool on);
@@ -227,7 +256,7 @@ protected:
 
     Kinetra::Gravity* gravityComponent = nullptr;        // on the same object
     BaseCollisions* baseMovement = nullptr;              // on the same object
-    std::vector<Movement*> movements;                    // components of this object and its children
+    std::vector<MovementSlot> movements;                 // components of this object and its children
     int activeMovement = -1;
     int activeAttack = -1;
     int defaultGroundMovement = -1, defaultAirMovement = -1, defaultLadderMovement = -1, defaultWallMovement = -1,

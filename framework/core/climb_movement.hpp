@@ -10,6 +10,7 @@ public:
     static MovementInfo Info() {
         return {"Climb Movement", "The base climb movement class, you shouldn't be seeing this did you forget to create a new MovementInfo?"};
     }
+    MovementFamily Family() const final { return MovementFamily::CLIMB; }
     virtual bool WantsClimb() { return false; }
     virtual bool DetectLaddersByTag() const { return detectLaddersByTag; }
     virtual void DetectLaddersByTag(bool v) { detectLaddersByTag = v; }

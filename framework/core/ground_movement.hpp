@@ -8,6 +8,7 @@ public:
     static MovementInfo Info() {
         return {"Ground Movement", "The base ground movement class, you shouldn't be seeing this did you forget to create a new MovementInfo?"};
     }
+    MovementFamily Family() const final { return MovementFamily::GROUND; }
     virtual bool WantsGroundControl() { return false; }
     virtual bool SupportsSlidingOnSlopes() const { return false; }
     virtual void ApplySlopeForce() {}

@@ -17,6 +17,10 @@ class AdditionalCondition;
 
 enum class VelocityType : int32_t { RELATIVE_X_WORLD_Y = 0, RELATIVE = 1, WORLD = 2, CUSTOM = 3 };
 
+// The kind of movement the character arbitrates by. Each family base fixes its family, so a
+// family always names the base class its members derive from.
+enum class MovementFamily : int32_t { OTHER = 0, GROUND, AIR, CLIMB, WALL, SPECIAL, DAMAGE, DEATH, ATTACK };
+
 // Base of everything that moves a character. The character asks its movements each frame
 // whether they want control and lets the one in control move the body.
 class Movement : public Host::Component {
@@ -33,6 +37,7 @@ public:
     virtual bool MovementEnabled() const { return Enabled(); }
     virtual void MovementEnabled(bool on) { Enabled(on); }
     virtual Movement* Implementation() { return this; }
+    virtual MovementFamily Family() const { return MovementFamily::OTHER; }
     virtual bool ShouldApplyGravity() const { return true; }
     virtual float CurrentGravity() const;
     virtual RaycastType ShouldDoBaseCollisions() const { return RaycastType::ALL; }

@@ -8,6 +8,7 @@ public:
     static MovementInfo Info() {
         return {"Special Movement", "The base special movement class, you shouldn't be seeing this did you forget to create a new MovementInfo?"};
     }
+    MovementFamily Family() const final { return MovementFamily::SPECIAL; }
     virtual bool WantsSpecialMove() { return false; }
     virtual void DoSpecialMove() {}
 };

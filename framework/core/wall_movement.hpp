@@ -13,6 +13,7 @@ public:
     static MovementInfo Info() {
         return {"Wall Movement", "The base wall movement class, you shouldn't be seeing this did you forget to create a new MovementInfo?"};
     }
+    MovementFamily Family() const final { return MovementFamily::WALL; }
     virtual bool WantsCling() { return false; }
     virtual void DoCling() {}
     virtual bool ClingToAllWalls() const { return clingToAllWalls; }
