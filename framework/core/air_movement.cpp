@@ -22,6 +22,9 @@ void AirMovement::AddGravityFlipHandler() {
     // Flippable gravity (area forces) hooks in here once it exists; plain gravity never flips.
 }
 
-void AirMovement::OnDestroy() { gravityFlipConnection.Disconnect(); }
+void AirMovement::OnDestroy() {
+    gravityFlipConnection.Disconnect();
+    BaseMovement<AirMovement>::OnDestroy();
+}
 
 } // namespace Kinetra

@@ -41,6 +41,13 @@ Movement* BaseMovementCore::Init(Character* c) {
     return m->Init(c, movementData);
 }
 
+void BaseMovementCore::OnDestroy() {
+    // The variant was made for this wrapper alone and goes with it; `implementation` is a weak
+    // handle, so a variant destroyed first simply reads as none.
+    if (Movement* impl = implementation.Get(); impl && impl != this) GameObject().GetEngine().Destroy(*impl);
+    Movement::OnDestroy();
+}
+
 bool BaseMovementCore::IsMovementDataDifferent(const std::vector<MovementVariable>* data) const {
     if (!data) return true; // exactly one of the two is missing: ours always exists
     if (data->size() != movementData.size()) return true;

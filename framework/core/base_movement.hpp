@@ -23,6 +23,7 @@ public:
     void MovementEnabled(bool on) override;
     Movement* Implementation() override;
     Movement* Init(Character* c) override;
+    void OnDestroy() override;
 
     const std::optional<std::string>& MovementType() const { return movementType; }
     void MovementType(std::optional<std::string> t) { movementType = std::move(t); }

@@ -35,6 +35,14 @@ HOST_REGISTER(Character, "Kinetra::Character", HOST_FIELD(feetLookAhead), HOST_F
               HOST_FIELD(detectWallsByTag), HOST_FIELD(wallLayerOrTagName));
 
 namespace {
+// Sets a flag for the length of a scope, whatever way the scope is left.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 float FoldAngle(float a) {
     while (a > 180) a -= 360;
@@ -226,8 +234,13 @@ void Character::Init() {
         Host::Log::Error("A character must have at least two Movements");
     } else {
         activeMovement = 0;
-        InitMovements();
+        // Claimed first, initialised last first: an Init that asks for a default finds the
+        // ones after it ready, as it always has.
+        ClaimDefaults();
+        for (size_t i = movements.size(); i-- > 0;) InitMovement(movements[i]);
+        UpdateMinimumWallColliders();
     }
+    movementsStale = false; // the variants the wrappers just created are in the list already
 
     // 6. a default that is missing, or whose variant could not be made, is fatal
     bool fatal = !gravityComponent || !baseMovement;
@@ -292,16 +305,18 @@ void Character::Init() {
     initialised = true;
 }
 
-void Character::InitMovements() {
+void Character::InitMovement(MovementSlot& slot) {
+    Movement* impl = slot.source->Init(this); // none when a wrapper could not create its variant
+    slot.movement = impl;
+    slot.family = impl ? impl->Family() : MovementFamily::OTHER;
+    slot.combo = slot.family == MovementFamily::ATTACK && static_cast<BasicAttacks*>(impl)->CanStartDuringAttack();
+}
+
+void Character::ClaimDefaults() {
     defaultGroundMovement = defaultAirMovement = defaultLadderMovement = defaultWallMovement = -1;
     defaultDamageMovement = defaultDeathMovement = defaultAttackMovement = -1;
-    minimumWallColliders = 999;
-    // Last first: a default is the last member of its family, and an Init that asks for a
-    // default already finds the movements after it initialised.
     for (int i = static_cast<int>(movements.size()) - 1; i >= 0; --i) {
-        MovementSlot& slot = movements[static_cast<size_t>(i)];
-        Movement* m = slot.source.Get();
-        const MovementFamily family = m->Family(); // a wrapper claims by its own family
+        const MovementFamily family = movements[static_cast<size_t>(i)].source->Family(); // a wrapper claims by its own family
         auto claim = [&](int& index, bool member) {
             if (member && index == -1) index = i;
         };
@@ -312,22 +327,100 @@ void Character::InitMovements() {
         claim(defaultDamageMovement, family == MovementFamily::DAMAGE || family == MovementFamily::DEATH);
         claim(defaultDeathMovement, family == MovementFamily::DEATH);
         claim(defaultAttackMovement, family == MovementFamily::ATTACK);
-        if (!slot.movement) {
-            Movement* impl = m->Init(this); // none when a wrapper could not create its variant
-            slot.movement = impl;
-            slot.family = impl ? impl->Family() : MovementFamily::OTHER;
-            slot.combo = slot.family == MovementFamily::ATTACK && static_cast<BasicAttacks*>(impl)->CanStartDuringAttack();
-        }
-        Movement* walled = slot.movement ? slot.movement.Get() : m;
+    }
+}
+
+void Character::UpdateMinimumWallColliders() {
+    minimumWallColliders = 999;
+    for (const MovementSlot& slot : movements) {
+        Movement* walled = slot.movement ? slot.movement.Get() : slot.source.Get();
         if (walled->Family() == MovementFamily::WALL)
             minimumWallColliders = std::min(minimumWallColliders, static_cast<WallMovement*>(walled)->RequiredColliders());
     }
 }
 
+void Character::MovementsChanged(Host::GameObject& object) {
+    for (Host::Transform* t = &object.Transform(); t; t = t->Parent())
+        for (const auto& c : t->GameObject().Components())
+            if (auto* ch = dynamic_cast<Character*>(c.get()); ch && !ch->IsDestroying()) ch->movementsStale = true;
+}
+
+void Character::RefreshMovements() {
+    if (movementsStale && initialised && !stepping) RebuildMovements();
+}
+
+void Character::RebuildMovements() {
+    Movement* const active = ActiveMovement(); // none when it is the one that went
+    Movement* const attack = MovementAt(activeAttack);
+
+    // Inactive objects count too: a movement stays in the list while its object is switched off,
+    // as it did before anything changed.
+    const std::vector<Movement*> found = GetComponentsInChildren<Movement>(true);
+    std::vector<MovementSlot> next;
+    next.reserve(found.size());
+    for (Movement* m : found) {
+        auto known = std::find_if(movements.begin(), movements.end(), [m](const MovementSlot& s) { return s.source == m; });
+        if (known != movements.end()) {
+            if (known->movement) next.push_back(*known); // a wrapper whose variant is gone has nothing to run
+            continue;
+        }
+        // Joins: a movement that no character has initialised, on an active object. A wrapper's
+        // variant runs through its wrapper's entry; one on an object that was never active joins
+        // when its creation hook runs.
+        const bool variant =
+            std::any_of(found.begin(), found.end(), [m](Movement* w) { return w != m && w->Implementation() == m; });
+        if (variant || m->character || !m->GameObject().ActiveInHierarchy()) continue;
+        next.emplace_back().source = m;
+    }
+    movements.swap(next);
+
+    auto indexOf = [&](const Movement* m) {
+        for (size_t i = 0; m && i < movements.size(); ++i)
+            if (movements[i].movement == m) return static_cast<int>(i);
+        return -1;
+    };
+    auto place = [&] {
+        ClaimDefaults();
+        activeMovement = indexOf(active);
+        activeAttack = indexOf(attack);
+    };
+    place(); // so the newcomers' Init sees this list's defaults and movement in control
+    for (size_t i = movements.size(); i-- > 0;)
+        if (!movements[i].movement) InitMovement(movements[i]);
+    if (std::erase_if(movements, [](const MovementSlot& s) { return !s.movement; }) > 0) place(); // failed wrappers stay out
+    UpdateMinimumWallColliders();
+    movementsStale = false; // variants created just now are in the list already
+
+    if (!DefaultGroundMovement()) Host::Log::Warning("The character has no ground movement left");
+    if (!DefaultAirMovement()) Host::Log::Warning("The character has no air movement left");
+    if (activeMovement == -1) TakeDefaultControl(PreferredDefault());
+}
+
+int Character::PreferredDefault() const {
+    const bool standing = grounded && velocity.y <= 0;
+    const int first = standing ? defaultGroundMovement : defaultAirMovement;
+    const int second = standing ? defaultAirMovement : defaultGroundMovement;
+    return MovementAt(first) || !MovementAt(second) ? first : second;
+}
+
+void Character::TakeDefaultControl(int index) {
+    Movement* next = MovementAt(index);
+    if (!next) return;
+    next->GainControl();
+    activeMovement = index;
+    if (next->OverrideState()) AddAnimationOverride(next->OverrideState());
+    onLadder = false;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Character::FrameStep() {
-    if (!initialised || TimeManager::Paused() || !ActiveMovement()) return;
+    if (!initialised || TimeManager::Paused()) return;
+    // An empty handle in control means a movement went without its destruction hook telling us.
+    if (activeMovement != -1 && !ActiveMovement()) movementsStale = true;
+    RefreshMovements();
+    if (!ActiveMovement()) return;
+    const FlagScope inStep(stepping); // hooks that call back into the character see a steady list
     const Host::Vector2 rememberedVelocity = velocity;
     const float rememberedPreviousRotation = previousRotation;
     previousRotation = SlopeTargetRotation();
@@ -542,15 +635,10 @@ void Character::TransitionMovementControl() {
         }
     }
 
-    const int fallback = grounded && velocity.y <= 0 ? defaultGroundMovement : defaultAirMovement;
-    if (fallback == activeMovement) return;
-    Movement* next = MovementAt(fallback);
-    if (!next) return;
+    const int fallback = PreferredDefault();
+    if (fallback == activeMovement || !MovementAt(fallback)) return;
     losing(fallback);
-    next->GainControl();
-    activeMovement = fallback;
-    if (next->OverrideState()) AddAnimationOverride(next->OverrideState());
-    onLadder = false;
+    TakeDefaultControl(fallback);
 }
 
 void Character::DoBaseCollisions(RaycastType mask) {
@@ -904,6 +992,7 @@ void Character::SetHurtBoxEnabled(bool on) {
 }
 
 void Character::Damage(const DamageInfo& info) {
+    RefreshMovements();
     InterruptRunningAttack();
     DamageMovement* damage = DamageAt(defaultDamageMovement);
     if (!damage) return;
@@ -913,6 +1002,7 @@ void Character::Damage(const DamageInfo& info) {
 }
 
 void Character::Kill(const DamageInfo& info) {
+    RefreshMovements();
     InterruptRunningAttack();
     SetHurtBoxEnabled(false);
     int index = MovementAt(defaultDeathMovement) ? defaultDeathMovement : defaultDamageMovement;
@@ -927,7 +1017,8 @@ void Character::Kill(const DamageInfo& info) {
 }
 
 void Character::Respawn() {
-    activeMovement = defaultGroundMovement;
+    RefreshMovements();
+    activeMovement = MovementAt(defaultGroundMovement) ? defaultGroundMovement : defaultAirMovement;
     activeAttack = -1;
     velocity = {};
     SetHurtBoxEnabled(true);

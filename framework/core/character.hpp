@@ -228,6 +228,9 @@ public:
     virtual void SwitchColliders();
     // Makes `index` the movement in control without the arbitration (damage, death, respawn).
     void SetActiveMovement(int index) { activeMovement = index; }
+    // Marks the movement list of every character on `object` or above it as stale, to be rebuilt
+    // before its next use; movements call it from their creation and destruction hooks.
+    static void MovementsChanged(Host::GameObject& object);
 
     // The per-frame step, exposed so tests and owners can drive it directly.
     void FrameStep();
@@ -237,16 +240,27 @@ public:
     void OnUpdate() override;
 
 protected:
-    Movement* MovementAt(int index) const {
-        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)].movement.Get() : nullptr;
-    }
+    bool HasSlot(int index) const { return index >= 0 && index < static_cast<int>(movements.size()); }
+    Movement* MovementAt(int index) const { return HasSlot(index) ? movements[static_cast<size_t>(index)].movement.Get() : nullptr; }
     MovementFamily FamilyAt(int index) const {
-        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)].family
-                                                                        : MovementFamily::OTHER;
+        return HasSlot(index) ? movements[static_cast<size_t>(index)].family : MovementFamily::OTHER;
     }
     BasicAttacks* AttackAt(int index) const;
     DamageMovement* DamageAt(int index) const; // a damage or death movement
-    void InitMovements();
+    void InitMovement(MovementSlot& slot);
+    // The defaults of each family: its last member in list order (a wrapper by its own family).
+    void ClaimDefaults();
+    void UpdateMinimumWallColliders();
+    // Rebuilds a stale list, except inside the frame step, which keeps the list it started with.
+    void RefreshMovements();
+    // Collects the movements again: those still there keep their entries and the one in
+    // control keeps it; newcomers are initialised; the defaults are claimed again. When the
+    // movement in control is gone, the preferred default takes control.
+    void RebuildMovements();
+    // The default for when nothing wants control: ground when standing, air otherwise, or the
+    // other one when that family has no movement left.
+    int PreferredDefault() const;
+    void TakeDefaultControl(int index);
     void ReplaceRays();
     void Abort(const char* text);
     void SetHurtBoxEnabled(bool on);
@@ -257,6 +271,8 @@ protected:
     Kinetra::Gravity* gravityComponent = nullptr;        // on the same object
     BaseCollisions* baseMovement = nullptr;              // on the same object
     std::vector<MovementSlot> movements;                 // components of this object and its children
+    bool movementsStale = false;                         // a movement was added or destroyed since the list was built
+    bool stepping = false;                               // inside FrameStep: the list stays as it is
     int activeMovement = -1;
     int activeAttack = -1;
     int defaultGroundMovement = -1, defaultAirMovement = -1, defaultLadderMovement = -1, defaultWallMovement = -1,

@@ -13,6 +13,10 @@ const std::optional<std::string>& Movement::OverrideState() const {
     return none;
 }
 
+void Movement::OnCreate() { Character::MovementsChanged(GameObject()); }
+
+void Movement::OnDestroy() { Character::MovementsChanged(GameObject()); }
+
 Movement* Movement::Init(Character* c) {
     AssignReferences(c);
     return this;

@@ -58,6 +58,11 @@ public:
     virtual bool IsGrounded() { return false; }
     virtual Kinetra::VelocityType VelocityType() const { return Kinetra::VelocityType::RELATIVE_X_WORLD_Y; }
 
+    // Tell the characters above this object that their movement list changed; a movement that
+    // overrides either hook calls these.
+    void OnCreate() override;
+    void OnDestroy() override;
+
     void AssignReferences(Character* c);
     bool CheckAdditionalConditions();
     void ConditionsActivated();
