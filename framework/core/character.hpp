@@ -35,10 +35,26 @@ struct MovementSlot {
 // or none.
 class MovementList {
 public:
+    class iterator {
+    public:
+        explicit iterator(const MovementSlot* slot) : at(slot) {}
+        Movement* operator*() const { return at->movement.Get(); }
+        iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        const MovementSlot* at;
+    };
+
     explicit MovementList(const std::vector<MovementSlot>& slots) : slots(&slots) {}
     size_t size() const { return slots->size(); }
     bool empty() const { return slots->empty(); }
     Movement* operator[](size_t i) const { return (*slots)[i].movement.Get(); }
+    iterator begin() const { return iterator(slots->data()); }
+    iterator end() const { return iterator(slots->data() + slots->size()); }
 
 private:
     const std::vector<MovementSlot>* slots;

@@ -99,9 +99,8 @@ Rig MakeRig(Host::Engine& e, float feetY = 1) {
 }
 
 bool Listed(const Kinetra::Character& c, const Kinetra::Movement* m) {
-    const auto list = c.Movements();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == m) return true;
+    for (Kinetra::Movement* listed : c.Movements())
+        if (listed == m) return true;
     return false;
 }
 
