@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/combat/damage_info.hpp"
 #include "framework/core/movement.hpp"
 
 namespace Kinetra {
@@ -16,6 +17,9 @@ enum class AttackLocation : int32_t { GROUNDED = 0, AIRBORNE = 1, ANY_BUT_SPECIA
 class BasicAttacks : public Movement {
 public:
     static MovementInfo Info() { return {"Basic Attacks", "Basic Attack class."}; }
+    MovementFamily Family() const final { return MovementFamily::ATTACK; }
+    // True for attacks that may start while another attack runs (combos).
+    virtual bool CanStartDuringAttack() const { return false; }
 
     virtual bool IsAttacking() const { return false; }
     virtual const std::optional<std::string>& ActiveAttackName() const {
@@ -41,6 +45,9 @@ public:
 };
 
 // Attacks that may start while another attack runs, to chain into a combo.
-class ComboAttacks : public BasicAttacks {};
+class ComboAttacks : public BasicAttacks {
+public:
+    bool CanStartDuringAttack() const final { return true; }
+};
 
 } // namespace Kinetra

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
+#include "framework/core/climb_movement.hpp"
+#include "framework/core/damage_movement.hpp"
+#include "framework/core/ground_movement.hpp"
+#include "framework/core/special_movement.hpp"
+#include "framework/core/wall_movement.hpp"
 #include "framework/input/disabled_input.hpp"
 #include "framework/core/gravity.hpp"
 #include "framework/input/input.hpp"
@@ -29,6 +35,14 @@ HOST_REGISTER(Character, "Kinetra::Character", HOST_ORDER(-100), HOST_FIELD(feet
               HOST_FIELD(detectWallsByTag), HOST_FIELD(wallLayerOrTagName));
 
 namespace {
+// Sets a flag for the length of a scope, whatever way the scope is left.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 float FoldAngle(float a) {
     while (a > 180) a -= 360;
@@ -213,29 +227,20 @@ void Character::Init() {
     defaultGroundMovement = defaultAirMovement = defaultLadderMovement = defaultWallMovement = -1;
     defaultDamageMovement = defaultDeathMovement = defaultAttackMovement = -1;
     minimumWallColliders = 999;
-    movements = GetComponentsInChildren<Movement>();
+    const std::vector<Movement*> found = GetComponentsInChildren<Movement>();
+    movements.assign(found.size(), {});
+    for (size_t i = 0; i < found.size(); ++i) movements[i].source = found[i];
     if (movements.size() < 2) {
         Host::Log::Error("A character must have at least two Movements");
     } else {
         activeMovement = 0;
-        for (int i = static_cast<int>(movements.size()) - 1; i >= 0; --i) {
-            Movement* m = movements[static_cast<size_t>(i)];
-            auto claim = [&](int& slot, bool member) {
-                if (member && slot == -1) slot = i;
-            };
-            claim(defaultGroundMovement, dynamic_cast<GroundMovement*>(m) != nullptr);
-            claim(defaultAirMovement, dynamic_cast<AirMovement*>(m) != nullptr);
-            claim(defaultLadderMovement, dynamic_cast<ClimbMovement*>(m) != nullptr);
-            claim(defaultWallMovement, dynamic_cast<WallMovement*>(m) != nullptr);
-            claim(defaultDamageMovement, dynamic_cast<DamageMovement*>(m) != nullptr);
-            claim(defaultDeathMovement, dynamic_cast<DeathMovement*>(m) != nullptr);
-            claim(defaultAttackMovement, dynamic_cast<BasicAttacks*>(m) != nullptr);
-            Movement* impl = m->Init(this);
-            movements[static_cast<size_t>(i)] = impl; // none when a wrapper could not create its variant
-            auto* wall = dynamic_cast<WallMovement*>(impl ? impl : m);
-            if (wall) minimumWallColliders = std::min(minimumWallColliders, wall->RequiredColliders());
-        }
+        // Claimed first, initialised last first: an Init that asks for a default finds the
+        // ones after it ready, as it always has.
+        ClaimDefaults();
+        for (size_t i = movements.size(); i-- > 0;) InitMovement(movements[i]);
+        UpdateMinimumWallColliders();
     }
+    movementsStale = false; // the variants the wrappers just created are in the list already
 
     // 6. a default that is missing, or whose variant could not be made, is fatal
     bool fatal = !gravityComponent || !baseMovement;
@@ -300,10 +305,122 @@ void Character::Init() {
     initialised = true;
 }
 
+void Character::InitMovement(MovementSlot& slot) {
+    Movement* impl = slot.source->Init(this); // none when a wrapper could not create its variant
+    slot.movement = impl;
+    slot.family = impl ? impl->Family() : MovementFamily::OTHER;
+    slot.combo = slot.family == MovementFamily::ATTACK && static_cast<BasicAttacks*>(impl)->CanStartDuringAttack();
+}
+
+void Character::ClaimDefaults() {
+    defaultGroundMovement = defaultAirMovement = defaultLadderMovement = defaultWallMovement = -1;
+    defaultDamageMovement = defaultDeathMovement = defaultAttackMovement = -1;
+    for (int i = static_cast<int>(movements.size()) - 1; i >= 0; --i) {
+        const MovementFamily family = movements[static_cast<size_t>(i)].source->Family(); // a wrapper claims by its own family
+        auto claim = [&](int& index, bool member) {
+            if (member && index == -1) index = i;
+        };
+        claim(defaultGroundMovement, family == MovementFamily::GROUND);
+        claim(defaultAirMovement, family == MovementFamily::AIR);
+        claim(defaultLadderMovement, family == MovementFamily::CLIMB);
+        claim(defaultWallMovement, family == MovementFamily::WALL);
+        claim(defaultDamageMovement, family == MovementFamily::DAMAGE || family == MovementFamily::DEATH);
+        claim(defaultDeathMovement, family == MovementFamily::DEATH);
+        claim(defaultAttackMovement, family == MovementFamily::ATTACK);
+    }
+}
+
+void Character::UpdateMinimumWallColliders() {
+    minimumWallColliders = 999;
+    for (const MovementSlot& slot : movements) {
+        Movement* walled = slot.movement ? slot.movement.Get() : slot.source.Get();
+        if (walled->Family() == MovementFamily::WALL)
+            minimumWallColliders = std::min(minimumWallColliders, static_cast<WallMovement*>(walled)->RequiredColliders());
+    }
+}
+
+void Character::MovementsChanged(Host::GameObject& object) {
+    for (Host::Transform* t = &object.Transform(); t; t = t->Parent())
+        for (const auto& c : t->GameObject().Components())
+            if (auto* ch = dynamic_cast<Character*>(c.get()); ch && !ch->IsDestroying()) ch->movementsStale = true;
+}
+
+void Character::RefreshMovements() {
+    if (movementsStale && initialised && !stepping) RebuildMovements();
+}
+
+void Character::RebuildMovements() {
+    Movement* const active = ActiveMovement(); // none when it is the one that went
+    Movement* const attack = MovementAt(activeAttack);
+
+    // Inactive objects count too: a movement stays in the list while its object is switched off,
+    // as it did before anything changed.
+    const std::vector<Movement*> found = GetComponentsInChildren<Movement>(true);
+    std::vector<MovementSlot> next;
+    next.reserve(found.size());
+    for (Movement* m : found) {
+        auto known = std::find_if(movements.begin(), movements.end(), [m](const MovementSlot& s) { return s.source == m; });
+        if (known != movements.end()) {
+            if (known->movement) next.push_back(*known); // a wrapper whose variant is gone has nothing to run
+            continue;
+        }
+        // Joins: a movement that no character has initialised, on an active object. A wrapper's
+        // variant runs through its wrapper's entry; one on an object that was never active joins
+        // when its creation hook runs.
+        const bool variant =
+            std::any_of(found.begin(), found.end(), [m](Movement* w) { return w != m && w->Implementation() == m; });
+        if (variant || m->character || !m->GameObject().ActiveInHierarchy()) continue;
+        next.emplace_back().source = m;
+    }
+    movements.swap(next);
+
+    auto indexOf = [&](const Movement* m) {
+        for (size_t i = 0; m && i < movements.size(); ++i)
+            if (movements[i].movement == m) return static_cast<int>(i);
+        return -1;
+    };
+    auto place = [&] {
+        ClaimDefaults();
+        activeMovement = indexOf(active);
+        activeAttack = indexOf(attack);
+    };
+    place(); // so the newcomers' Init sees this list's defaults and movement in control
+    for (size_t i = movements.size(); i-- > 0;)
+        if (!movements[i].movement) InitMovement(movements[i]);
+    if (std::erase_if(movements, [](const MovementSlot& s) { return !s.movement; }) > 0) place(); // failed wrappers stay out
+    UpdateMinimumWallColliders();
+    movementsStale = false; // variants created just now are in the list already
+
+    if (!DefaultGroundMovement()) Host::Log::Warning("The character has no ground movement left");
+    if (!DefaultAirMovement()) Host::Log::Warning("The character has no air movement left");
+    if (activeMovement == -1) TakeDefaultControl(PreferredDefault());
+}
+
+int Character::PreferredDefault() const {
+    const bool standing = grounded && velocity.y <= 0;
+    const int first = standing ? defaultGroundMovement : defaultAirMovement;
+    const int second = standing ? defaultAirMovement : defaultGroundMovement;
+    return MovementAt(first) || !MovementAt(second) ? first : second;
+}
+
+void Character::TakeDefaultControl(int index) {
+    Movement* next = MovementAt(index);
+    if (!next) return;
+    next->GainControl();
+    activeMovement = index;
+    if (next->OverrideState()) AddAnimationOverride(next->OverrideState());
+    onLadder = false;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Character::FrameStep() {
-    if (!initialised || TimeManager::Paused() || !ActiveMovement()) return;
+    if (!initialised || TimeManager::Paused()) return;
+    // An empty handle in control means a movement went without its destruction hook telling us.
+    if (activeMovement != -1 && !ActiveMovement()) movementsStale = true;
+    RefreshMovements();
+    if (!ActiveMovement()) return;
+    const FlagScope inStep(stepping); // hooks that call back into the character see a steady list
     const Host::Vector2 rememberedVelocity = velocity;
     const float rememberedPreviousRotation = previousRotation;
     previousRotation = SlopeTargetRotation();
@@ -320,8 +437,10 @@ void Character::FrameStep() {
     DoBaseCollisions(mask);
     if (!RaycastTypeExtensions::Contains(mask, RaycastType::FOOT) && ActiveMovement()->ShouldApplyGravity() && gravityComponent)
         gravityComponent->ApplyGravity();
-    if (auto* ground = dynamic_cast<GroundMovement*>(ActiveMovement()); ground && ground->SupportsSlidingOnSlopes())
-        ground->ApplySlopeForce();
+    if (FamilyAt(activeMovement) == MovementFamily::GROUND) {
+        auto* ground = static_cast<GroundMovement*>(ActiveMovement());
+        if (ground->SupportsSlidingOnSlopes()) ground->ApplySlopeForce();
+    }
 
     const int facing = FacingDirection();
     if (switchCollidersOnDirectionChange && facing != 0 && currentFacingDirection != 0 && facing != currentFacingDirection)
@@ -387,7 +506,17 @@ void Character::SetGrounded() {
     else reset(timeFalling, kFalling);
 }
 
-BasicAttacks* Character::RunningAttack() const { return dynamic_cast<BasicAttacks*>(MovementAt(activeAttack)); }
+BasicAttacks* Character::RunningAttack() const { return AttackAt(activeAttack); }
+
+BasicAttacks* Character::AttackAt(int index) const {
+    return FamilyAt(index) == MovementFamily::ATTACK ? static_cast<BasicAttacks*>(MovementAt(index)) : nullptr;
+}
+
+DamageMovement* Character::DamageAt(int index) const {
+    const MovementFamily family = FamilyAt(index);
+    return family == MovementFamily::DAMAGE || family == MovementFamily::DEATH ? static_cast<DamageMovement*>(MovementAt(index))
+                                                                                : nullptr;
+}
 
 bool Character::MovementEligible(Movement* m, bool attackPass, Kinetra::Platform* wallPlatform) {
     if (!m || !m->Enabled() || !m->CheckAdditionalConditions()) return false;
@@ -407,9 +536,9 @@ void Character::TransitionMovementControl() {
     // Attacks first: at most one starts per frame; during a running attack only a combo may start.
     bool started = false;
     for (int i = 0; i < count && !started; ++i) {
-        auto* attack = dynamic_cast<BasicAttacks*>(movements[static_cast<size_t>(i)]);
+        BasicAttacks* attack = AttackAt(i);
         if (!attack || !MovementEligible(attack, true, wallPlatform)) continue;
-        if (activeAttack != -1 && !dynamic_cast<ComboAttacks*>(attack)) continue;
+        if (activeAttack != -1 && !movements[static_cast<size_t>(i)].combo) continue;
         if (!attack->WantsAttack()) continue;
         started = true;
         if (attack->Attack()) {
@@ -428,37 +557,49 @@ void Character::TransitionMovementControl() {
 
     BasicAttacks* running = RunningAttack();
     for (int i = 0; i < count; ++i) {
-        Movement* m = movements[static_cast<size_t>(i)];
+        Movement* m = MovementAt(i);
         if (!MovementEligible(m, false, wallPlatform)) continue;
         const bool isActive = i == activeMovement;
-        if (auto* special = dynamic_cast<SpecialMovement*>(m);
-            special && !(running && running->BlockSpecial()) && special->WantsSpecialMove()) {
-            if (isActive) return;
-            special->DoSpecialMove();
-            losing(i);
-            special->ConditionsActivated();
-            activeMovement = i;
-            return;
+        switch (FamilyAt(i)) {
+        case MovementFamily::SPECIAL: {
+            auto* special = static_cast<SpecialMovement*>(m);
+            if (!(running && running->BlockSpecial()) && special->WantsSpecialMove()) {
+                if (isActive) return;
+                special->DoSpecialMove();
+                losing(i);
+                special->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* climb = dynamic_cast<ClimbMovement*>(m);
-            climb && !(running && running->BlockClimb()) && currentLadder && climb->WantsClimb()) {
-            onLadder = true;
-            if (isActive) return;
-            losing(i);
-            climb->GainControl();
-            climb->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::CLIMB: {
+            auto* climb = static_cast<ClimbMovement*>(m);
+            if (!(running && running->BlockClimb()) && currentLadder && climb->WantsClimb()) {
+                onLadder = true;
+                if (isActive) return;
+                losing(i);
+                climb->GainControl();
+                climb->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* wall = dynamic_cast<WallMovement*>(m); wall && !(running && running->BlockWall()) && wall->WantsCling()) {
-            if (isActive) return;
-            losing(i);
-            wall->DoCling();
-            wall->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::WALL: {
+            auto* wall = static_cast<WallMovement*>(m);
+            if (!(running && running->BlockWall()) && wall->WantsCling()) {
+                if (isActive) return;
+                losing(i);
+                wall->DoCling();
+                wall->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
         }
-        if (auto* air = dynamic_cast<AirMovement*>(m)) {
+        case MovementFamily::AIR: {
+            auto* air = static_cast<AirMovement*>(m);
             if (!(running && running->BlockJump()) && air->WantsJump()) {
                 if (!isActive) {
                     losing(i);
@@ -475,26 +616,29 @@ void Character::TransitionMovementControl() {
                 activeMovement = i;
                 return;
             }
+            break;
         }
-        if (auto* ground = dynamic_cast<GroundMovement*>(m); ground && ground->WantsGroundControl()) {
-            if (isActive) return;
-            losing(i);
-            ground->GainControl();
-            ground->ConditionsActivated();
-            activeMovement = i;
-            return;
+        case MovementFamily::GROUND: {
+            auto* ground = static_cast<GroundMovement*>(m);
+            if (ground->WantsGroundControl()) {
+                if (isActive) return;
+                losing(i);
+                ground->GainControl();
+                ground->ConditionsActivated();
+                activeMovement = i;
+                return;
+            }
+            break;
+        }
+        default: // damage, death, attacks and others take control only by their own entry points
+            break;
         }
     }
 
-    const int fallback = grounded && velocity.y <= 0 ? defaultGroundMovement : defaultAirMovement;
-    if (fallback == activeMovement) return;
-    Movement* next = MovementAt(fallback);
-    if (!next) return;
+    const int fallback = PreferredDefault();
+    if (fallback == activeMovement || !MovementAt(fallback)) return;
     losing(fallback);
-    next->GainControl();
-    activeMovement = fallback;
-    if (next->OverrideState()) AddAnimationOverride(next->OverrideState());
-    onLadder = false;
+    TakeDefaultControl(fallback);
 }
 
 void Character::DoBaseCollisions(RaycastType mask) {
@@ -848,8 +992,9 @@ void Character::SetHurtBoxEnabled(bool on) {
 }
 
 void Character::Damage(const DamageInfo& info) {
+    RefreshMovements();
     InterruptRunningAttack();
-    auto* damage = dynamic_cast<DamageMovement*>(MovementAt(defaultDamageMovement));
+    DamageMovement* damage = DamageAt(defaultDamageMovement);
     if (!damage) return;
     if (Movement* old = ActiveMovement(); old && old != damage) old->LosingControl();
     activeMovement = defaultDamageMovement;
@@ -857,10 +1002,11 @@ void Character::Damage(const DamageInfo& info) {
 }
 
 void Character::Kill(const DamageInfo& info) {
+    RefreshMovements();
     InterruptRunningAttack();
     SetHurtBoxEnabled(false);
     int index = MovementAt(defaultDeathMovement) ? defaultDeathMovement : defaultDamageMovement;
-    auto* death = dynamic_cast<DamageMovement*>(MovementAt(index));
+    DamageMovement* death = DamageAt(index);
     if (!death) {
         Host::Log::Warning("Received kill but no death movement was found. You should add a death movement!");
         return;
@@ -871,7 +1017,8 @@ void Character::Kill(const DamageInfo& info) {
 }
 
 void Character::Respawn() {
-    activeMovement = defaultGroundMovement;
+    RefreshMovements();
+    activeMovement = MovementAt(defaultGroundMovement) ? defaultGroundMovement : defaultAirMovement;
     activeAttack = -1;
     velocity = {};
     SetHurtBoxEnabled(true);
@@ -890,7 +1037,7 @@ void Character::FinishedAttack() {
 }
 
 void Character::HitEnemy(IMob* enemy, const DamageInfo& info) {
-    if (auto* attack = dynamic_cast<BasicAttacks*>(ActiveMovement())) attack->HitEnemy(enemy, info);
+    if (BasicAttacks* attack = AttackAt(activeMovement)) attack->HitEnemy(enemy, info);
     OnAttackCausedDamage(enemy, info);
 }
 

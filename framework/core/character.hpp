@@ -21,6 +21,44 @@ class BaseCollisions;
 class Input;
 class DisabledInput;
 class BasicAttacks;
+class DamageMovement;
+
+// One entry of a character's movement list.
+struct MovementSlot {
+    Host::Ref<Movement> source;   // the component found under the character: a wrapper, or the movement itself
+    Host::Ref<Movement> movement; // what runs: the wrapper's variant, or the source; empty when it could not be made
+    MovementFamily family = MovementFamily::OTHER; // of `movement`, kept so arbitration needs no casts
+    bool combo = false;                            // an attack that may start while another one runs
+};
+
+// A read-only view of a character's movement list: entry i is the movement that runs for it,
+// or none.
+class MovementList {
+public:
+    class iterator {
+    public:
+        explicit iterator(const MovementSlot* slot) : at(slot) {}
+        Movement* operator*() const { return at->movement.Get(); }
+        iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        const MovementSlot* at;
+    };
+
+    explicit MovementList(const std::vector<MovementSlot>& slots) : slots(&slots) {}
+    size_t size() const { return slots->size(); }
+    bool empty() const { return slots->empty(); }
+    Movement* operator[](size_t i) const { return (*slots)[i].movement.Get(); }
+    iterator begin() const { return iterator(slots->data()); }
+    iterator end() const { return iterator(slots->data() + slots->size()); }
+
+private:
+    const std::vector<MovementSlot>* slots;
+};
 
 // The name of the scene the player last left; the level manager reads and keeps it.
 struct LevelProgress {
@@ -146,7 +184,7 @@ public:
     Movement* DefaultAirMovement() const { return MovementAt(defaultAirMovement); }
     Movement* ActiveMovement() const { return MovementAt(activeMovement); }
     int ActiveMovementIndex() const { return activeMovement; }
-    const std::vector<Movement*>& Movements() const { return movements; }
+    MovementList Movements() const { return MovementList(movements); }
     int FootCount() const { return static_cast<int>(feetRays.size()); }
     int GroundedFootCount() const { return groundedFootCount; }
     void GroundedFootCount(int c) { groundedFootCount = c; }
@@ -206,6 +244,9 @@ public:
     virtual void SwitchColliders();
     // Makes `index` the movement in control without the arbitration (damage, death, respawn).
     void SetActiveMovement(int index) { activeMovement = index; }
+    // Marks the movement list of every character on `object` or above it as stale, to be rebuilt
+    // before its next use; movements call it from their creation and destruction hooks.
+    static void MovementsChanged(Host::GameObject& object);
 
     // The per-frame step, exposed so tests and owners can drive it directly.
     void FrameStep();
@@ -215,9 +256,27 @@ public:
     void OnUpdate() override;
 
 protected:
-    Movement* MovementAt(int index) const {
-        return index >= 0 && index < static_cast<int>(movements.size()) ? movements[static_cast<size_t>(index)] : nullptr;
+    bool HasSlot(int index) const { return index >= 0 && index < static_cast<int>(movements.size()); }
+    Movement* MovementAt(int index) const { return HasSlot(index) ? movements[static_cast<size_t>(index)].movement.Get() : nullptr; }
+    MovementFamily FamilyAt(int index) const {
+        return HasSlot(index) ? movements[static_cast<size_t>(index)].family : MovementFamily::OTHER;
     }
+    BasicAttacks* AttackAt(int index) const;
+    DamageMovement* DamageAt(int index) const; // a damage or death movement
+    void InitMovement(MovementSlot& slot);
+    // The defaults of each family: its last member in list order (a wrapper by its own family).
+    void ClaimDefaults();
+    void UpdateMinimumWallColliders();
+    // Rebuilds a stale list, except inside the frame step, which keeps the list it started with.
+    void RefreshMovements();
+    // Collects the movements again: those still there keep their entries and the one in
+    // control keeps it; newcomers are initialised; the defaults are claimed again. When the
+    // movement in control is gone, the preferred default takes control.
+    void RebuildMovements();
+    // The default for when nothing wants control: ground when standing, air otherwise, or the
+    // other one when that family has no movement left.
+    int PreferredDefault() const;
+    void TakeDefaultControl(int index);
     void ReplaceRays();
     void Abort(const char* text);
     void SetHurtBoxEnabled(bool on);
@@ -227,7 +286,9 @@ protected:
 
     Kinetra::Gravity* gravityComponent = nullptr;        // on the same object
     BaseCollisions* baseMovement = nullptr;              // on the same object
-    std::vector<Movement*> movements;                    // components of this object and its children
+    std::vector<MovementSlot> movements;                 // components of this object and its children
+    bool movementsStale = false;                         // a movement was added or destroyed since the list was built
+    bool stepping = false;                               // inside FrameStep: the list stays as it is
     int activeMovement = -1;
     int activeAttack = -1;
     int defaultGroundMovement = -1, defaultAirMovement = -1, defaultLadderMovement = -1, defaultWallMovement = -1,

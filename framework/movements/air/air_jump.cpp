@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/air_movement.hpp"
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
-#include "framework/core/movement.hpp"
 
 namespace Kinetra::detail {
 

@@ -1,8 +1,8 @@
 #include "game/play/hero/torvik.hpp"
 
+#include "framework/core/air_movement.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/hero_hooks.hpp"
-#include "framework/core/movement.hpp"
 #include "game/play/enemies/boss.hpp"
 #include "game/play/camera/camera_script.hpp"
 #include "game/play/foundation/constants.hpp"

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/air_movement.hpp"
+#include "framework/core/ground_movement.hpp"
+#include "framework/core/movement_variable.hpp"
 #include "framework/movements/air/air_movement_variable.hpp"
-#include "framework/core/movement.hpp"
 #include "framework/input/touch_button.hpp"
 #include "game/play/enemies/enemy_base.hpp"
 #include "game/play/progress/life_and_score.hpp"

@@ -1,0 +1,30 @@
+#include "framework/core/air_movement.hpp"
+
+#include "host/core/log.hpp"
+#include "host/core/registry.hpp"
+
+namespace Kinetra {
+
+HOST_REGISTER(AirMovement, "Kinetra::AirMovement", HOST_FIELD(movementType), HOST_FIELD(movementData));
+
+void AirMovement::DoJump() { Host::Log::Error("DoJump is not supported by this air movement"); }
+
+void AirMovement::DoOverridenJump(float, int) { Host::Log::Error("DoJumpOverride is not supported by this air movement"); }
+
+void AirMovement::DoOverridenMove(bool moveInX, bool moveInY, float xInput, int runButton) {
+    if (moveInX) MoveInX(xInput, xInput > 0 ? 1 : (xInput < 0 ? -1 : 0), runButton);
+    if (moveInY) MoveInY();
+}
+
+void AirMovement::MoveInX(float, int, int) {}
+
+void AirMovement::AddGravityFlipHandler() {
+    // Flippable gravity (area forces) hooks in here once it exists; plain gravity never flips.
+}
+
+void AirMovement::OnDestroy() {
+    gravityFlipConnection.Disconnect();
+    BaseMovement<AirMovement>::OnDestroy();
+}
+
+} // namespace Kinetra

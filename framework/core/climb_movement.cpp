@@ -1,0 +1,9 @@
+#include "framework/core/climb_movement.hpp"
+
+#include "host/core/registry.hpp"
+
+namespace Kinetra {
+
+HOST_REGISTER(ClimbMovement, "Kinetra::ClimbMovement", HOST_FIELD(movementType), HOST_FIELD(movementData));
+
+} // namespace Kinetra

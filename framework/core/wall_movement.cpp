@@ -1,0 +1,9 @@
+#include "framework/core/wall_movement.hpp"
+
+#include "host/core/registry.hpp"
+
+namespace Kinetra {
+
+HOST_REGISTER(WallMovement, "Kinetra::WallMovement", HOST_FIELD(movementType), HOST_FIELD(movementData));
+
+} // namespace Kinetra
