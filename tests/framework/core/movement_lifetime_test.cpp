@@ -49,7 +49,7 @@ struct Strider : Counted<Direct<Kinetra::SpecialMovement>> {
         character->Translate(3 * Kinetra::TimeManager::FrameTime(), 0, false);
     }
 };
-HOST_REGISTER(Strider, "Kinetra::TestStrider");
+HOST_TEST_REGISTER(Strider, "Kinetra::TestStrider");
 
 // An attack system whose one attack starts when asked and runs beside the movement in control.
 struct Swing : Kinetra::BasicAttacks {
