@@ -19,23 +19,29 @@ constexpr const char* kMemory = ":memory:";
 constexpr const char* kFileName = "settings.db";
 constexpr const char* kGameFolder = "torvik";
 
-// Codes that say the file itself is damaged or cannot be read, so it is moved aside.
-// Anything else (a lock held by another process, a full disk) leaves the file alone.
+// Codes that say the file itself is damaged: only such a file is moved aside. Anything else
+// (no access, a folder or a link in the way, a lock, an I/O error, a table of another
+// version's shape) says nothing about the progress in it, so the file is left as it is for
+// the next start.
 bool IsDamage(int code) {
     switch (code & 0xFF) {
-    case SQLITE_CORRUPT:
+    case SQLITE_CORRUPT: // also a failed integrity check, see Db::Run
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
-    case SQLITE_ERROR: // a table of another shape under our name
         return true;
     default:
         return false;
     }
+}
+
+// Names a folder standing where the store or its journal should be; SQLite only says that
+// it cannot open the file.
+std::string FolderInTheWay(const std::string& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(file + suffix, ec)))
+            return "; '" + file + suffix + "' is a folder";
+    }
+    return {};
 }
 
 } // namespace
@@ -141,7 +147,8 @@ void PlayerSettings::EndFrame() {
 }
 
 bool PlayerSettings::Save() {
-    return !HasPendingChanges() || Commit();
+    const bool committed = !HasPendingChanges() || Commit();
+    return committed && !fileRefused_;
 }
 
 // ---------------------------------------------------------------- opening
@@ -197,6 +204,7 @@ void PlayerSettings::Open() {
     values_.clear();
     db_.reset();
     path_ = kMemory;
+    fileRefused_ = false;
     if (file_.empty() || file_ == kMemory) return;
 
     std::error_code ec;
@@ -207,7 +215,7 @@ void PlayerSettings::Open() {
         std::unique_ptr<Db> d;
         Db::Failure f = Db::Open(file_, d);
         if (!f) {
-            // Read everything once; a failure here is damage found past the check.
+            // Read everything once; a failure here is judged as one at open would be.
             std::map<std::string, Entry, std::less<>> loaded;
             int rc = SQLITE_OK;
             while ((rc = sqlite3_step(d->selectAll)) == SQLITE_ROW) {
@@ -245,20 +253,31 @@ void PlayerSettings::Open() {
             f = d->Fail(rc, "reading the store");
         }
         d.reset(); // closed before the file moves
-        if (!IsDamage(f.code) || attempt > 0) {
-            Log::Error("Stored settings at '" + file_ + "' cannot be used (" + f.message +
-                       "); settings are kept in memory only and will not be saved");
+        const bool exists = fs::exists(fs::symlink_status(file_, ec));
+        if (!IsDamage(f.code)) {
+            // Nothing is written to the file this session (see Commit), so whatever kept it
+            // from opening can be put right and the progress read at the next start.
+            fileRefused_ = true;
+            if (exists)
+                Log::Error("Stored settings: cannot open '" + file_ + "' (" + f.message +
+                           FolderInTheWay(file_) +
+                           "); playing without saving, the file is kept and tried again next start");
+            else
+                Log::Error("Stored settings: cannot create '" + file_ + "' (" + f.message +
+                           "); playing without saving, settings are kept in memory only and the file is "
+                           "tried again next start");
             return;
         }
-        std::error_code exists;
-        if (!fs::exists(file_, exists)) {
-            Log::Error("Stored settings at '" + file_ + "' cannot be created (" + f.message +
+        if (attempt > 0 || !exists) {
+            fileRefused_ = true;
+            Log::Error("Stored settings at '" + file_ + "' cannot be used (" + f.message +
                        "); settings are kept in memory only and will not be saved");
             return;
         }
         std::string aside = MoveAsideFile(file_);
         if (aside.empty()) {
-            Log::Error("Stored settings at '" + file_ + "' cannot be used (" + f.message +
+            fileRefused_ = true;
+            Log::Error("Stored settings at '" + file_ + "' are damaged (" + f.message +
                        ") and cannot be moved aside; settings are kept in memory only and will not be saved");
             return;
         }
@@ -336,7 +355,8 @@ void PlayerSettings::DeleteAll() {
 
 bool PlayerSettings::Commit() {
     if (!db_) {
-        // Nothing on disk: the changes are as committed as they will ever be.
+        // Nothing on disk: the changes are as committed as they will ever be. A file that
+        // refused to open is never written, not even at exit.
         for (auto it = values_.begin(); it != values_.end();) {
             it->second.dirty = false;
             it = it->second.present ? std::next(it) : values_.erase(it);

@@ -16,8 +16,11 @@ namespace Host {
 //
 // The file is <EngineConfig::dataDir>/settings.db, or, without a data folder,
 // $XDG_DATA_HOME/torvik/settings.db (else ~/.local/share/torvik/settings.db). The data
-// folder ":memory:" keeps the store in memory only (tests). A corrupt or unreadable file is
-// logged, moved aside (settings.db.corrupt-N) and replaced by an empty store.
+// folder ":memory:" keeps the store in memory only (tests). A file SQLite finds damaged or
+// not a database is logged, moved aside (settings.db.corrupt-N) and replaced by an empty
+// store. A file that cannot be opened (no access, a folder in the way of it or its journal,
+// a lock, an I/O error) is logged and left untouched: the session runs in memory, writes
+// nothing to it, and the next start tries it again.
 class PlayerSettings final : public Subsystem {
 public:
     explicit PlayerSettings(Engine& engine);
@@ -41,7 +44,9 @@ public:
     void DeleteAll();
 
     // Commits the pending changes now; false (and an error in the log) when the file
-    // refused them, in which case they stay pending and the next commit tries again.
+    // refused them, in which case they stay pending and the next commit tries again. Also
+    // false when the file could not be opened at all: the session keeps its changes in
+    // memory only.
     bool Save();
     bool HasPendingChanges() const { return clearAll_ || anyDirty_; }
     // The file in use; ":memory:" when nothing is kept on disk.
@@ -77,6 +82,7 @@ private:
     bool clearAll_ = false;
     bool anyDirty_ = false;
     bool commitFailing_ = false;
+    bool fileRefused_ = false; // a file was asked for but could not be used: nothing is saved
 };
 
 } // namespace Host

@@ -1,15 +1,20 @@
 #include "host/storage/player_settings.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "host/core/log.hpp"
 #include "host/core/test_scene.hpp"
@@ -177,17 +182,12 @@ void DamagePages(const std::string& file) {
     WriteAll(file, bytes);
 }
 
-void MakeFolder(const std::string& file) {
-    fs::create_directories(fs::path(file) / "inside");
-}
-
 class DamagedStore : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsMovedAsideAndReplacedByAnEmptyStore) {
     DataFolder folder;
     GetParam().apply(folder.File());
-    const bool isFolder = fs::is_directory(folder.File());
-    const std::string before = isFolder ? std::string() : ReadAll(folder.File());
+    const std::string before = ReadAll(folder.File());
 
     Host::LogCapture log;
     {
@@ -202,17 +202,267 @@ TEST_P(DamagedStore, IsMovedAsideAndReplacedByAnEmptyStore) {
     }
     // The damaged file is kept as it was, beside the new store.
     ASSERT_TRUE(fs::exists(folder.File() + ".corrupt-1"));
-    if (!isFolder) {
-        EXPECT_EQ(ReadAll(folder.File() + ".corrupt-1"), before);
-    }
+    EXPECT_EQ(ReadAll(folder.File() + ".corrupt-1"), before);
     EXPECT_EQ(Host::PlayerSettings(folder.File()).GetInt("first"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
                          testing::Values(Damage{"NotADatabase", WriteGarbage},
-                                         Damage{"DamagedPages", DamagePages},
-                                         Damage{"FolderInItsPlace", MakeFolder}),
+                                         Damage{"DamagedPages", DamagePages}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- a store that cannot be opened
+
+// How the player's progress was left in the store before the next start.
+enum class Progress {
+    None,   // no store yet
+    Closed, // committed and closed: all of it in settings.db
+    InWal,  // the process was killed after a frame: the last commits are in settings.db-wal only
+};
+
+void WriteProgress(Host::PlayerSettings& s) {
+    s.SetInt("max_level", 7);
+    s.SetFloat("time", 12.5f);
+    s.SetString("fbid", "1234");
+}
+
+void ExpectProgress(const Host::PlayerSettings& s) {
+    EXPECT_EQ(s.GetInt("max_level"), 7);
+    EXPECT_EQ(s.GetFloat("time"), 12.5f);
+    EXPECT_EQ(s.GetString("fbid"), "1234");
+}
+
+void Leave(Progress how, const std::string& file) {
+    if (how == Progress::Closed) {
+        Host::PlayerSettings s(file);
+        WriteProgress(s);
+    } else if (how == Progress::InWal) {
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            Host::PlayerSettings s(file);
+            WriteProgress(s);
+            s.Save();
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fs::exists(file + "-wal"));
+    }
+}
+
+// Replaces the one occurrence of `from` by a text of the same length.
+void Patch(const std::string& file, std::string_view from, std::string_view to) {
+    std::string bytes = ReadAll(file);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << "'" << from << "' is not in " << file;
+    ASSERT_EQ(bytes.find(from, at + 1), std::string::npos);
+    ASSERT_EQ(from.size(), to.size());
+    bytes.replace(at, from.size(), to);
+    WriteAll(file, bytes);
+}
+
+// Everything under a folder: the size and a hash of each file's bytes, the kind of anything
+// else. Nothing but regular files is read (a pipe would block).
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> seen;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string& what = seen[fs::relative(it->path(), folder).string()];
+        switch (it->symlink_status().type()) {
+        case fs::file_type::regular: {
+            const std::string bytes = ReadAll(it->path().string());
+            what = "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+                   std::to_string(std::hash<std::string>{}(bytes));
+            break;
+        }
+        case fs::file_type::directory:
+            what = "folder";
+            break;
+        case fs::file_type::symlink:
+            what = "link";
+            break;
+        default:
+            what = "other";
+            break;
+        }
+    }
+    return seen;
+}
+
+// Root passes every permission check, so the cases that rest on permission bits run as this
+// user, who owns the folder but has no such privilege.
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDropRoot = 77;
+
+void HandToNobody(const std::string& folder) {
+    ASSERT_EQ(lchown(folder.c_str(), kNobody, kNobody), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+}
+
+// One start of the game on a store that cannot be opened: it must run on memory, say so,
+// and take a frame's commit, a Save() and the exit without touching the file. Returns what
+// went wrong, empty when nothing did.
+std::string PlayWithoutTheFile(const DataFolder& folder) {
+    std::string problems;
+    Host::LogCapture log;
+    {
+        Host::TestScene scene(ConfigFor(folder));
+        auto& s = scene.GetEngine().Service<Host::PlayerSettings>();
+        const std::string error = "Stored settings: cannot open '" + folder.File() + "' (";
+        const std::string consequence = "playing without saving, the file is kept and tried again next start";
+        if (!log.Contains(Host::LogLevel::Error, error) ||
+            !log.Contains(Host::LogLevel::Error, consequence)) {
+            problems += "expected the error \"" + error + "...); " + consequence + "\"; the log has:\n";
+            for (const Host::LogLine& line : log.Lines())
+                problems += "  " + line.text + "\n";
+        }
+        if (s.Path() != ":memory:") problems += "the store runs on '" + s.Path() + "', not in memory\n";
+        s.SetInt("played", 1);
+        scene.Step();
+        if (s.GetInt("played") != 1) problems += "a change was lost at the end of the frame\n";
+        s.SetInt("played", 2);
+        if (s.Save()) problems += "Save() reports a change as saved with no file to save it to\n";
+        s.SetInt("played", 3); // pending at exit
+    }
+    return problems;
+}
+
+struct Session {
+    bool ran = false;
+    std::string problems;
+};
+
+// Runs PlayWithoutTheFile in a child process, as kNobody when `asNobody`: a start of its own,
+// as a player's would be, and a way to drop root.
+Session PlayInAChild(const DataFolder& folder, bool asNobody) {
+    int out[2];
+    if (pipe(out) != 0) return {true, "cannot make a pipe"};
+    pid_t child = fork();
+    if (child == -1) return {true, "cannot fork"};
+    if (child == 0) {
+        close(out[0]);
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(kCannotDropRoot);
+        const std::string problems = PlayWithoutTheFile(folder);
+        for (size_t done = 0; done < problems.size();) {
+            ssize_t n = write(out[1], problems.data() + done, problems.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(out[1]);
+    Session session;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        session.problems.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return {true, "lost the child"};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropRoot) return {};
+    session.ran = true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        session.problems += "the session did not exit cleanly (status " + std::to_string(status) + ")\n";
+    return session;
+}
+
+// Something in the data folder that keeps an intact store from being opened, and how it goes
+// away again.
+struct Obstacle {
+    const char* name;
+    Progress progress;
+    bool restsOnPermissions;
+    void (*put)(const std::string& file);
+    void (*remove)(const std::string& file);
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) {
+    *out << obstacle.name;
+}
+
+class UnopenableStore : public testing::TestWithParam<Obstacle> {};
+
+TEST_P(UnopenableStore, IsKeptAsItWasAndReadIntactOnceTheCauseIsGone) {
+    const Obstacle& obstacle = GetParam();
+    DataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(Leave(obstacle.progress, folder.File()));
+    ASSERT_NO_FATAL_FAILURE(obstacle.put(folder.File()));
+    const bool asNobody = obstacle.restsOnPermissions && geteuid() == 0;
+    if (asNobody) {
+        ASSERT_NO_FATAL_FAILURE(HandToNobody(folder.Path()));
+    }
+    const auto before = Snapshot(folder.Path());
+
+    const Session session = PlayInAChild(folder, asNobody);
+    if (!session.ran) {
+        obstacle.remove(folder.File());
+        GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so permission bits "
+                        "would not apply";
+    }
+    EXPECT_EQ(session.problems, "");
+    EXPECT_EQ(Snapshot(folder.Path()), before) << "the folder changed while its store could not be opened";
+
+    obstacle.remove(folder.File());
+    Host::LogCapture log;
+    Host::TestScene scene(ConfigFor(folder));
+    auto& s = scene.GetEngine().Service<Host::PlayerSettings>();
+    EXPECT_EQ(s.Path(), folder.File());
+    if (obstacle.progress != Progress::None) ExpectProgress(s);
+    EXPECT_FALSE(s.HasKey("played")) << "a change from the session without the file reached it";
+    EXPECT_FALSE(log.Contains(Host::LogLevel::Error, "")) << log.Lines().front().text;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnopenableStore,
+    testing::Values(
+        Obstacle{"ShmWithoutPermission", Progress::InWal, true,
+                 [](const std::string& f) { fs::permissions(f + "-shm", fs::perms::none); },
+                 [](const std::string& f) { fs::permissions(f + "-shm", kReadWrite); }},
+        // SQLite never follows a link in place of the -shm file.
+        Obstacle{"ShmIsALink", Progress::InWal, false,
+                 [](const std::string& f) {
+                     fs::remove(f + "-shm");
+                     fs::create_symlink(f + "-elsewhere", f + "-shm");
+                 },
+                 [](const std::string& f) { fs::remove(f + "-shm"); }},
+        // Opens, but cannot be sized or mapped: an I/O error, not damage.
+        Obstacle{"ShmIsAPipe", Progress::InWal, false,
+                 [](const std::string& f) {
+                     fs::remove(f + "-shm");
+                     ASSERT_EQ(mkfifo((f + "-shm").c_str(), 0600), 0);
+                 },
+                 [](const std::string& f) { fs::remove(f + "-shm"); }},
+        Obstacle{"WalIsAFolder", Progress::Closed, false,
+                 [](const std::string& f) { fs::create_directory(f + "-wal"); },
+                 [](const std::string& f) { fs::remove(f + "-wal"); }},
+        // The file is writable, but its -wal and -shm cannot be made beside it.
+        Obstacle{
+            "ReadOnlyDataFolder", Progress::Closed, true,
+            [](const std::string& f) {
+                fs::permissions(fs::path(f).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+            },
+            [](const std::string& f) { fs::permissions(fs::path(f).parent_path(), fs::perms::owner_all); }},
+        Obstacle{"FolderInPlaceOfTheFile", Progress::None, false,
+                 [](const std::string& f) {
+                     fs::create_directories(fs::path(f) / "inside");
+                     WriteAll(f + "/inside/note", "the player's own");
+                 },
+                 [](const std::string& f) { fs::remove_all(f); }},
+        // A store whose value column has another name, as another version of the game might
+        // leave it: not ours to move away.
+        Obstacle{"TableOfAnotherShape", Progress::Closed, false,
+                 [](const std::string& f) { Patch(f, "value) WITHOUT ROWID", "worth) WITHOUT ROWID"); },
+                 [](const std::string& f) { Patch(f, "worth) WITHOUT ROWID", "value) WITHOUT ROWID"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerSettings, ASecondDamagedFileNeverOverwritesTheFirst) {
     DataFolder folder;
