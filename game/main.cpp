@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     Game::RegisterClasses();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = Host::ParseAppOptions(args, error);
+    auto options = Host::ParseAppOptions(args, error, Game::FlagLimits());
     if (!options) {
         std::fprintf(stderr, "torvik: %s\n%s", error.c_str(), Host::AppUsage("torvik").c_str());
         return 2;
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
     Host::AppHooks hooks;
     hooks.defaultScene = Game::FirstScene(*options);
+    hooks.check = Game::CheckOptions;
     hooks.setup = Game::Setup;
     return Host::RunApp(*options, hooks);
 }

@@ -1,0 +1,40 @@
+// The torvik program as a process: what it refuses, and what it says.
+#include <string>
+#include <vector>
+
+#include "game/play/progress/game_shared_pref.hpp"
+#include "support/end_to_end.hpp"
+
+namespace {
+
+using Program = EndToEnd::Test;
+
+struct Refusal {
+    std::string args;
+    std::vector<std::string> said;
+};
+
+// Each run is given frames, so that a run the program should have refused ends all the same.
+TEST_F(Program, RefusesALevelItCannotPlayWithExitCodeTwoAndStoresNothing) {
+    const std::vector<Refusal> cases = {
+        {"--level 0", {"torvik: --level needs a whole number from 1 to 33, not '0'"}},
+        {"--level 34", {"--level needs a whole number from 1 to 33, not '34'"}},
+        // Past the last level the play scene leaves for the end scene.
+        {"--level 99", {"--level needs a whole number from 1 to 33, not '99'"}},
+        // 2^32 + 1 wrapped to level 1.
+        {"--level 4294967297", {"--level needs a whole number from 1 to 33, not '4294967297'"}},
+        {"--level two", {"--level needs a whole number from 1 to 33, not 'two'"}},
+        // In range, but only world 1 is built: the play scene would be empty.
+        {"--level 5", {"[error] --level 5: level 5 cannot be played: its level template 'Stage2' does not exist yet",
+                       "resources/Stage2.template.json"}},
+        {"--level 33", {"level 33 cannot be played: its level template 'Stage30' does not exist yet"}},
+    };
+    for (const Refusal& c : cases) {
+        EndToEnd::Outcome run = EndToEnd::Run(c.args + " --frames 5 --data-dir " + dir.string());
+        EXPECT_EQ(run.code, 2) << c.args << "\n" << run.log;
+        for (const std::string& text : c.said) EXPECT_TRUE(run.Logged(text)) << c.args << "\n" << run.log;
+        EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 0) << c.args;
+    }
+}
+
+} // namespace
