@@ -174,6 +174,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             Log::Error(refusal);
             return 2;
         }
+    // A bad script is refused before anything is stored or a window opens.
+    if (!opts.inputFile.empty()) {
+        std::string error;
+        if (!engine.Service<Input>().LoadScript(opts.inputFile, error)) {
+            Log::Error(error);
+            return 2;
+        }
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -184,13 +192,6 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         opts.headless = true;
     }
 
-    if (!opts.inputFile.empty()) {
-        std::string error;
-        if (!engine.Service<Input>().LoadScript(opts.inputFile, error)) {
-            Log::Error(error);
-            return 2;
-        }
-    }
     if (!opts.screenshot.empty()) engine.Service<Renderer>().KeepLastFrame(true);
     // Nobody sees the frames of a headless run without a screenshot: lay them out, draw nothing.
     if (opts.headless && opts.screenshot.empty()) engine.Service<Renderer>().Drawing(false);

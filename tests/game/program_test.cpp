@@ -37,4 +37,12 @@ TEST_F(Program, RefusesALevelItCannotPlayWithExitCodeTwoAndStoresNothing) {
     }
 }
 
+// A folder reads as an empty script: the run would play nothing.
+TEST_F(Program, RefusesAnInputScriptThatIsAFolderBeforeStoringTheLevel) {
+    EndToEnd::Outcome run = EndToEnd::Run("--level 2 --input " + dir.string() + " --frames 5 --data-dir " + dir.string());
+    EXPECT_EQ(run.code, 2) << run.log;
+    EXPECT_TRUE(run.Logged("[error] the input script '" + dir.string() + "' is a folder, not a file")) << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 0);
+}
+
 } // namespace
