@@ -199,6 +199,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     std::string scene = opts.scene.empty() ? hooks.defaultScene : opts.scene;
     if (!scene.empty() && !engine.LoadSceneNow(scene)) return 2;
 
+    // Nothing on screen says that such a run goes on, or how it ends.
+    if (opts.headless && !opts.frames) Log::Info("Running headless until stopped (Ctrl+C or SIGTERM)");
+
     const bool replay = !opts.inputFile.empty();
     long frames = 0;
     auto last = std::chrono::steady_clock::now();

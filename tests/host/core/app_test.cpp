@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,24 @@ TEST(AppRun, ARefusalOfTheCheckEndsTheRunBeforeSetup) {
     EXPECT_EQ(Host::RunApp(o, hooks), 2);
     EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "level 7 is not built"));
     EXPECT_FALSE(setUp);
+}
+
+TEST(AppRun, AHeadlessRunWithoutFramesSaysItRunsUntilStopped) {
+    struct Case {
+        std::optional<long> frames;
+        bool said;
+    };
+    for (Case c : {Case{std::nullopt, true}, Case{3, false}}) {
+        Host::AppHooks hooks;
+        // The run ends at its first frame, as a stopped one does.
+        hooks.setup = [](Host::Engine& engine, const Host::AppOptions&) { engine.Quit(); };
+        Host::AppOptions o = Headless();
+        o.frames = c.frames;
+        Host::LogCapture log;
+        EXPECT_EQ(Host::RunApp(o, hooks), 0);
+        EXPECT_EQ(log.Contains(Host::LogLevel::Info, "Running headless until stopped (Ctrl+C or SIGTERM)"), c.said)
+            << c.said;
+    }
 }
 
 } // namespace
