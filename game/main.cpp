@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/help.hpp"
 #include "game/register_classes.hpp"
 #include "host/core/app.hpp"
 
@@ -12,11 +13,12 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = Host::ParseAppOptions(args, error, Game::FlagLimits());
     if (!options) {
-        std::fprintf(stderr, "torvik: %s\n%s", error.c_str(), Host::AppUsage("torvik").c_str());
+        std::fprintf(stderr, "torvik: %s\n%storvik --help says what each flag does.\n", error.c_str(),
+                     Host::AppUsage("torvik").c_str());
         return 2;
     }
     if (options->help) {
-        std::printf("%s", Host::AppUsage("torvik").c_str());
+        std::printf("%s", Game::Help("torvik").c_str());
         return 0;
     }
     Host::AppHooks hooks;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/help.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "support/end_to_end.hpp"
 
@@ -43,6 +44,12 @@ TEST_F(Program, RefusesAnInputScriptThatIsAFolderBeforeStoringTheLevel) {
     EXPECT_EQ(run.code, 2) << run.log;
     EXPECT_TRUE(run.Logged("[error] the input script '" + dir.string() + "' is a folder, not a file")) << run.log;
     EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 0);
+}
+
+TEST_F(Program, HelpPrintsTheGamesHelpAndStops) {
+    EndToEnd::Outcome run = EndToEnd::Run("--help --data-dir " + dir.string());
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.log, Game::Help("torvik"));
 }
 
 } // namespace
