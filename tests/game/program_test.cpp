@@ -1,4 +1,6 @@
 // The torvik program as a process: what it refuses, and what it says.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,37 @@ TEST_F(Program, HelpPrintsTheGamesHelpAndStops) {
     EndToEnd::Outcome run = EndToEnd::Run("--help --data-dir " + dir.string());
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.log, Game::Help("torvik"));
+}
+
+// Where this machine may play sound, the run has no reason to say that it is off.
+std::string SoundOnThisMachine() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcmC")) return "this machine has a sound card";
+    if (std::getenv("SDL_AUDIODRIVER")) return "SDL_AUDIODRIVER chooses the sound driver";
+    if (std::getenv("PULSE_SERVER")) return "a sound server is named";
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return "a sound server runs";
+    return {};
+}
+
+size_t Count(const std::string& log, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
+// Without a sound card the sound libraries would print their own complaints before ours.
+TEST_F(Program, InAWindowWithoutASoundDeviceOneLineSaysSoundIsOff) {
+    if (!EndToEnd::HasVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::string why = SoundOnThisMachine(); !why.empty()) GTEST_SKIP() << why;
+    EndToEnd::Outcome run = EndToEnd::Run("--level 1 --frames 30 --data-dir " + dir.string(), EndToEnd::Display::Window);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("Window opened")) << run.log;
+    EXPECT_EQ(Count(run.log, "ALSA"), 0u) << run.log;
+    EXPECT_EQ(Count(run.log, "sound is off"), 1u) << run.log;
 }
 
 } // namespace
