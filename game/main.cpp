@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/help.hpp"
 #include "game/register_classes.hpp"
 #include "host/core/app.hpp"
 
@@ -10,17 +11,19 @@ int main(int argc, char** argv) {
     Game::RegisterClasses();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = Host::ParseAppOptions(args, error);
+    auto options = Host::ParseAppOptions(args, error, Game::FlagLimits());
     if (!options) {
-        std::fprintf(stderr, "torvik: %s\n%s", error.c_str(), Host::AppUsage("torvik").c_str());
+        std::fprintf(stderr, "torvik: %s\n%storvik --help says what each flag does.\n", error.c_str(),
+                     Host::AppUsage("torvik").c_str());
         return 2;
     }
     if (options->help) {
-        std::printf("%s", Host::AppUsage("torvik").c_str());
+        std::printf("%s", Game::Help("torvik").c_str());
         return 0;
     }
     Host::AppHooks hooks;
     hooks.defaultScene = Game::FirstScene(*options);
+    hooks.check = Game::CheckOptions;
     hooks.setup = Game::Setup;
     return Host::RunApp(*options, hooks);
 }

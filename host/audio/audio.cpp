@@ -23,6 +23,17 @@ int MixVolume(float v) {
     return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME));
 }
 
+// A playback device among the kernel's sound cards (ALSA's /dev/snd/pcmC<card>D<device>p), or
+// an OSS one.
+bool SoundCardPresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with('p')) return true;
+    }
+    return std::filesystem::exists("/dev/dsp", ec);
+}
+
 bool OpenMixer() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
     Mix_AllocateChannels(Audio::kOneShotChannels);
@@ -44,26 +55,36 @@ AudioClip::~AudioClip() {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
     const bool headless = engine.Config().headless;
+    // Without a card only a sound server can play. The drivers that go to the card (ALSA, and
+    // sndio through it) would fail all the same, and print lines of their own first.
+    const bool serversOnly = !headless && !SDL_getenv("SDL_AUDIODRIVER") && !SoundCardPresent();
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    else if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+    std::string noDevice; // why nothing can be heard, for the one line that says so
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         started_ = true;
         Mix_Init(MIX_INIT_OGG);
         mixerOpen_ = OpenMixer();
         silent_ = headless || !mixerOpen_;
-        if (!mixerOpen_ && !headless) {
-            // No usable device: the silent one still decodes, so clips keep their lengths.
-            Log::Info(std::string("No audio device (") + Mix_GetError() + "): sound is off");
+        if (!mixerOpen_ && !headless) noDevice = Mix_GetError();
+    } else if (headless) {
+        Log::Info(std::string("No audio (") + SDL_GetError() + "): sound is off");
+    } else {
+        noDevice = serversOnly ? "no sound card, and no sound server answered" : SDL_GetError();
+    }
+    if (!noDevice.empty()) {
+        // No usable device: the silent one still decodes, so clips keep their lengths.
+        Log::Info("No audio device (" + noDevice + "): sound is off");
+        if (started_) {
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-            started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (started_) {
-                Mix_Init(MIX_INIT_OGG);
-                mixerOpen_ = OpenMixer();
-            }
         }
-    } else {
-        Log::Info(std::string("No audio (") + SDL_GetError() + "): sound is off");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (started_) {
+            Mix_Init(MIX_INIT_OGG);
+            mixerOpen_ = OpenMixer();
+        }
     }
     freeChannels_.reserve(32);
     oneShots_.reserve(kOneShotChannels);

@@ -1,8 +1,12 @@
 #include "host/core/app.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "host/input/input.hpp"
@@ -19,15 +23,84 @@ WindowStarter& Starter() {
     return s;
 }
 
-bool ParseNumber(const std::string& text, long long& out) {
-    try {
-        size_t pos = 0;
-        out = std::stoll(text, &pos);
-        return pos == text.size();
-    } catch (...) {
-        return false;
-    }
+enum class Whole { Ok, NotANumber, TooLarge, TooSmall };
+
+// All of `text` as a decimal whole number of type T.
+template <class T>
+Whole ReadWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec == std::errc::result_out_of_range) return text.starts_with('-') ? Whole::TooSmall : Whole::TooLarge;
+    if (ec != std::errc() || ptr != end) return Whole::NotANumber;
+    return Whole::Ok;
 }
+
+// A number that does not fit T is refused as out of range: a silent wrap would play
+// another level or run another number of frames than asked for.
+template <class T>
+bool NumberFlag(std::string_view flag, const std::string& text, T min, T max, T& out, std::string& error) {
+    T v{};
+    Whole w = ReadWhole(text, v);
+    if (w == Whole::Ok && v < min) w = Whole::TooSmall;
+    if (w == Whole::Ok && v > max) w = Whole::TooLarge;
+    if (w == Whole::Ok) {
+        out = v;
+        return true;
+    }
+    std::string range;
+    if (max != std::numeric_limits<T>::max())
+        range = "from " + std::to_string(min) + " to " + std::to_string(max);
+    else if (w == Whole::TooLarge)
+        range = "of at most " + std::to_string(max);
+    else
+        range = "of at least " + std::to_string(min);
+    error = std::string(flag) + " needs a whole number " + range + ", not '" + text + "'";
+    return false;
+}
+
+bool Text(std::string& out, const std::string& value) {
+    out = value;
+    return true;
+}
+
+constexpr std::array kFlags = {
+    AppFlag{"--headless", "", "",
+            [](AppOptions& o, const std::string&, const AppLimits&, std::string&) { return o.headless = true; }},
+    AppFlag{"--scene", "NAME", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string&) { return Text(o.scene, v); }},
+    AppFlag{"--level", "N", "",
+            [](AppOptions& o, const std::string& v, const AppLimits& limits, std::string& error) {
+                int n = 0;
+                if (!NumberFlag("--level", v, 1, limits.maxLevel, n, error)) return false;
+                o.level = n;
+                return true;
+            }},
+    AppFlag{"--frames", "N", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string& error) {
+                long n = 0;
+                if (!NumberFlag("--frames", v, 0L, std::numeric_limits<long>::max(), n, error)) return false;
+                o.frames = n;
+                return true;
+            }},
+    AppFlag{"--input", "FILE", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string&) { return Text(o.inputFile, v); }},
+    AppFlag{"--screenshot", "FILE", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string&) { return Text(o.screenshot, v); }},
+    AppFlag{"--data-dir", "DIR", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string&) { return Text(o.dataDir, v); }},
+    AppFlag{"--assets", "DIR", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string&) { return Text(o.assetRoot, v); }},
+    AppFlag{"--seed", "N", "",
+            [](AppOptions& o, const std::string& v, const AppLimits&, std::string& error) {
+                uint64_t n = 0;
+                if (!NumberFlag("--seed", v, uint64_t{0}, std::numeric_limits<uint64_t>::max(), n, error))
+                    return false;
+                o.seed = n;
+                return true;
+            }},
+    AppFlag{"--help", "", "-h",
+            [](AppOptions& o, const std::string&, const AppLimits&, std::string&) { return o.help = true; }},
+};
 } // namespace
 
 void SetWindowStarter(WindowStarter starter) { Starter() = std::move(starter); }
@@ -38,48 +111,46 @@ bool DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+std::span<const AppFlag> AppFlags() { return kFlags; }
+
 std::string AppUsage(const std::string& program) {
-    return "usage: " + program +
-           " [--headless] [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
-           "       [--screenshot FILE] [--data-dir DIR] [--assets DIR] [--seed N]\n";
+    constexpr size_t kWidth = 92;
+    const std::string lead = "usage: " + program;
+    std::string out = lead, line = lead;
+    for (const AppFlag& f : kFlags) {
+        std::string item = " [" + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value)) + "]";
+        if (line.size() + item.size() > kWidth) {
+            out += "\n";
+            line = std::string(lead.size(), ' ');
+            out += line;
+        }
+        out += item;
+        line += item;
+    }
+    return out + "\n";
 }
 
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error,
+                                          const AppLimits& limits) {
     AppOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](long long& out, long long min) {
-            std::string v;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, out) || out < min) {
-                error = a + " needs a whole number of at least " + std::to_string(min) + ", not '" + v + "'";
-                return false;
-            }
-            return true;
-        };
-        long long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assetRoot)) return std::nullopt; }
-        else if (a == "--frames") { if (!number(n, 0)) return std::nullopt; o.frames = static_cast<long>(n); }
-        else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
-        else if (a == "--seed") { if (!number(n, 0)) return std::nullopt; o.seed = static_cast<uint64_t>(n); }
-        else {
+        auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const AppFlag& f) {
+            return a == f.name || (!f.shortName.empty() && a == f.shortName);
+        });
+        if (flag == kFlags.end()) {
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+        std::string value;
+        if (!flag->value.empty()) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value (" + std::string(flag->value) + ")";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!flag->apply(o, value, limits, error)) return std::nullopt;
     }
     return o;
 }
@@ -98,6 +169,19 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
                          : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Engine engine(cfg);
     Layers::LoadFromFile(engine.AssetPath("layers.json"));
+    if (hooks.check)
+        if (std::string refusal = hooks.check(engine, opts); !refusal.empty()) {
+            Log::Error(refusal);
+            return 2;
+        }
+    // A bad script is refused before anything is stored or a window opens.
+    if (!opts.inputFile.empty()) {
+        std::string error;
+        if (!engine.Service<Input>().LoadScript(opts.inputFile, error)) {
+            Log::Error(error);
+            return 2;
+        }
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -108,19 +192,15 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         opts.headless = true;
     }
 
-    if (!opts.inputFile.empty()) {
-        std::string error;
-        if (!engine.Service<Input>().LoadScript(opts.inputFile, error)) {
-            Log::Error(error);
-            return 2;
-        }
-    }
     if (!opts.screenshot.empty()) engine.Service<Renderer>().KeepLastFrame(true);
     // Nobody sees the frames of a headless run without a screenshot: lay them out, draw nothing.
     if (opts.headless && opts.screenshot.empty()) engine.Service<Renderer>().Drawing(false);
 
     std::string scene = opts.scene.empty() ? hooks.defaultScene : opts.scene;
     if (!scene.empty() && !engine.LoadSceneNow(scene)) return 2;
+
+    // Nothing on screen says that such a run goes on, or how it ends.
+    if (opts.headless && !opts.frames) Log::Info("Running headless until stopped (Ctrl+C or SIGTERM)");
 
     const bool replay = !opts.inputFile.empty();
     long frames = 0;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -544,6 +545,11 @@ void Input::PumpDevices() {
 // ---------------------------------------------------------------- scripted device
 
 bool Input::LoadScript(const std::string& file, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+        error = "the input script '" + file + "' is a folder, not a file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the input script '" + file + "'";

@@ -16,11 +16,13 @@
 HOST_REGISTER(GameManager, "GameManager", HOST_FIELD(BgList), HOST_FIELD(fade), HOST_FIELD(characterLoader));
 
 GameManager::GameManager() {
-    levels[0] = "Stage1_1";
-    levels[1] = "Stage1_2";
-    levels[2] = "Stage1_3";
-    levels[3] = "Stage1";
-    for (int level = 5; level <= kLevelCount; ++level) levels[level - 1] = "Stage" + std::to_string(level - 3);
+    for (int level = 1; level <= kLevelCount; ++level) levels[level - 1] = LevelTemplate(level);
+}
+
+std::string GameManager::LevelTemplate(int level) {
+    if (level <= 3) return "Stage1_" + std::to_string(level);
+    if (level == 4) return "Stage1";
+    return "Stage" + std::to_string(level - 3);
 }
 
 std::string_view GameManager::TemplateFor(int maxLevel) const {

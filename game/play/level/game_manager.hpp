@@ -26,6 +26,10 @@ public:
 
     GameManager();
 
+    // The template name of `level` (1 to kLevelCount): "Stage1_1" to "Stage1_3", "Stage1",
+    // then "Stage2" for level 5 on.
+    static std::string LevelTemplate(int level);
+
     // The template played at stored highest level `maxLevel`; empty from 34 on (the game is
     // through), and levels below 1 count as 1.
     std::string_view TemplateFor(int maxLevel) const;

@@ -30,18 +30,15 @@ struct Outcome {
 
 enum class Display { Headless, Window };
 
-// Headless, or in a real window on a virtual display (xvfb-run; see HasVirtualDisplay).
-inline Outcome Play(int level, const std::string& script, int frames, const fs::path& dataDir,
-                    Display display = Display::Headless) {
-    std::string args = " --level " + std::to_string(level) + " --seed 1 --input " +
-                       (fs::path(TORVIK_ASSETS_DIR) / "input" / script).string() + " --frames " +
-                       std::to_string(frames) + " --data-dir " + dataDir.string() + " 2>&1";
+// The program with `args` (stderr with stdout), headless or in a real window on a virtual
+// display (xvfb-run; see HasVirtualDisplay).
+inline Outcome Run(const std::string& args, Display display = Display::Headless) {
     // The display's own libraries keep memory to the end; leak checks there would judge them.
     std::string command = display == Display::Headless
-                              ? Program().string() + " --headless" + args
+                              ? Program().string() + " --headless " + args + " 2>&1"
                               : "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -s "
                                 "'-screen 0 1280x720x24' " +
-                                    Program().string() + args;
+                                    Program().string() + " " + args + " 2>&1";
     Outcome run;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return run;
@@ -50,6 +47,14 @@ inline Outcome Play(int level, const std::string& script, int frames, const fs::
     int status = pclose(p);
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline Outcome Play(int level, const std::string& script, int frames, const fs::path& dataDir,
+                    Display display = Display::Headless) {
+    return Run("--level " + std::to_string(level) + " --seed 1 --input " +
+                   (fs::path(TORVIK_ASSETS_DIR) / "input" / script).string() + " --frames " +
+                   std::to_string(frames) + " --data-dir " + dataDir.string(),
+               display);
 }
 
 inline bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

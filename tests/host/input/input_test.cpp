@@ -121,6 +121,14 @@ TEST(ScriptedInput, AMissingFileIsAClearError) {
     EXPECT_EQ(error, "cannot read the input script '/nonexistent/input.txt'");
 }
 
+TEST(ScriptedInput, AFolderIsRefusedLikeAMissingFile) {
+    Host::TestScene scene;
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    std::string error;
+    EXPECT_FALSE(scene.GetEngine().Service<Host::Input>().LoadScript(folder, error));
+    EXPECT_EQ(error, "the input script '" + folder + "' is a folder, not a file");
+}
+
 TEST(NamedAxes, KeysRampControllersSpeakAtOnce) {
     Host::TestScene scene;
     auto& input = scene.GetEngine().Service<Host::Input>();
