@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "host/storage/player_settings.hpp"
+#include "virtual_display.hpp"
 
 namespace EndToEnd {
 namespace fs = std::filesystem;
@@ -36,12 +37,8 @@ inline Outcome Play(int level, const std::string& script, int frames, const fs::
     std::string args = " --level " + std::to_string(level) + " --seed 1 --input " +
                        (fs::path(TORVIK_ASSETS_DIR) / "input" / script).string() + " --frames " +
                        std::to_string(frames) + " --data-dir " + dataDir.string() + " 2>&1";
-    // The display's own libraries keep memory to the end; leak checks there would judge them.
-    std::string command = display == Display::Headless
-                              ? Program().string() + " --headless" + args
-                              : "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -s "
-                                "'-screen 0 1280x720x24' " +
-                                    Program().string() + args;
+    std::string command = display == Display::Headless ? Program().string() + " --headless" + args
+                                                       : VirtualDisplay::Command(300) + Program().string() + args;
     Outcome run;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return run;
@@ -52,7 +49,7 @@ inline Outcome Play(int level, const std::string& script, int frames, const fs::
     return run;
 }
 
-inline bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+inline bool HasVirtualDisplay() { return VirtualDisplay::Available(); }
 
 // A data folder of its own per test and process, so two builds' runs never share one.
 class Test : public ::testing::Test {
