@@ -115,6 +115,9 @@ struct LossCase {
     Heir heir;
     const char* warning; // logged when a family has nothing left
 };
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MovementLoss : public ::testing::TestWithParam<LossCase> {};
 

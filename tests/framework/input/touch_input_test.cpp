@@ -131,6 +131,9 @@ struct SlideCase {
     bool mustStart;
     std::vector<ButtonState> states; // frames: outside, slid in, stays, slid off, next
 };
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SlideOnto : public TouchTest, public ::testing::WithParamInterface<SlideCase> {};
 
@@ -384,6 +387,9 @@ struct AxisCase {
     bool left, right;
     float value;
 };
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TwoButtonAxis : public TouchTest, public ::testing::WithParamInterface<AxisCase> {};
 

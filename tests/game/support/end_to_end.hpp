@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "host/storage/player_settings.hpp"
+#include "virtual_display.hpp"
 
 namespace EndToEnd {
 namespace fs = std::filesystem;
@@ -33,12 +34,9 @@ enum class Display { Headless, Window };
 // The program with `args` (stderr with stdout), headless or in a real window on a virtual
 // display (xvfb-run; see HasVirtualDisplay).
 inline Outcome Run(const std::string& args, Display display = Display::Headless) {
-    // The display's own libraries keep memory to the end; leak checks there would judge them.
-    std::string command = display == Display::Headless
-                              ? Program().string() + " --headless " + args + " 2>&1"
-                              : "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -s "
-                                "'-screen 0 1280x720x24' " +
-                                    Program().string() + " " + args + " 2>&1";
+    std::string command = display == Display::Headless ? Program().string() + " --headless " + args + " 2>&1"
+                                                       : VirtualDisplay::Command(300) + Program().string() + " " +
+                                                             args + " 2>&1";
     Outcome run;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return run;
@@ -57,7 +55,7 @@ inline Outcome Play(int level, const std::string& script, int frames, const fs::
                display);
 }
 
-inline bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+inline bool HasVirtualDisplay() { return VirtualDisplay::Available(); }
 
 // A data folder of its own per test and process, so two builds' runs never share one.
 class Test : public ::testing::Test {

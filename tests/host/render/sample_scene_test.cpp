@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/render/texture.hpp"
+#include "virtual_display.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -102,13 +103,11 @@ TEST(SampleScene, ABadInputScriptStopsTheProgramWithTheLine) {
 TEST(SampleScene, OpensARealWindowUnderAVirtualDisplay) {
     fs::path program = Program();
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!VirtualDisplay::Available()) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = fs::temp_directory_path() / "torvik_sample_window.png";
     fs::remove(shot);
-    // The display's own libraries keep memory to the end; leak checks here would judge them.
-    std::string command = "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s "
-                          "'-screen 0 1280x720x24' " +
-                          program.string() + " --scene Sample --frames 30 --screenshot " + shot.string();
+    std::string command =
+        VirtualDisplay::Command(120) + program.string() + " --scene Sample --frames 30 --screenshot " + shot.string();
     std::string out;
     int rc = RunCommand(command, out);
     ASSERT_EQ(rc, 0) << out;

@@ -160,6 +160,9 @@ struct Damage {
     const char* name;
     void (*apply)(const std::string& file);
 };
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void WriteGarbage(const std::string& file) {
     std::string junk;

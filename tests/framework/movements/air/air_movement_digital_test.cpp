@@ -113,6 +113,9 @@ struct FloorCase {
     float timeScale;
     float rise; // of the frame after the launch
 };
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DigitalJumpFloor : public DigitalJump, public ::testing::WithParamInterface<FloorCase> {};
 

@@ -40,6 +40,9 @@ struct HeldJumpCase {
     float lowest;      // the rise, from the take-off height
     float highest;
 };
+void PrintTo(const HeldJumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VariableJumpHeight : public VariableJump, public ::testing::WithParamInterface<HeldJumpCase> {};
 
@@ -126,6 +129,9 @@ struct HeroCase {
     float expectedSpeed;
     int expectedFacing;
 };
+void PrintTo(const HeroCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VariableJumpHero : public VariableJump, public ::testing::WithParamInterface<HeroCase> {};
 

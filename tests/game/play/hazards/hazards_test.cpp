@@ -253,6 +253,9 @@ struct PathCase {
     float seconds;        // time since setting off
     Host::Vector3 offset; // where it stands then, from its start
 };
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PlatformPath : public HazardTest, public testing::WithParamInterface<PathCase> {};
 

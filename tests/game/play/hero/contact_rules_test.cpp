@@ -39,10 +39,13 @@ struct Row {
     Outcome expect;
 };
 
-std::string RowName(const testing::TestParamInfo<Row>& info) {
+std::string RowName(const Row& row) {
     static constexpr const char* kKind[] = {"Walker", "Shot", "Rock", "Fire", "Boulder", "Icicle"};
     static constexpr const char* kGuard[] = {"Unprotected", "OnSkateBoard", "WithFairy"};
-    return std::string(kKind[static_cast<int>(info.param.kind)]) + kGuard[static_cast<int>(info.param.guard)];
+    return std::string(kKind[static_cast<int>(row.kind)]) + kGuard[static_cast<int>(row.guard)];
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << RowName(row);
 }
 
 constexpr Outcome kDies{true, 0, false, false, 0, Effect::None, nullptr};
@@ -155,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{Kind::Boulder, Guard::Fairy, kFairy},
                     Row{Kind::Icicle, Guard::None, kDies}, Row{Kind::Icicle, Guard::SkateBoard, kBoardOnHazard},
                     Row{Kind::Icicle, Guard::Fairy, kFairy}),
-    RowName);
+    [](const testing::TestParamInfo<Row>& info) { return RowName(info.param); });
 
 } // namespace
 } // namespace GameTest

@@ -55,6 +55,9 @@ std::string ContactName(const ContactCase& c) {
     static constexpr const char* kProtection[] = {"Unprotected", "OnSkateBoard", "WithFairy"};
     return std::string(c.tag) + kProtection[static_cast<int>(c.protection)];
 }
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << ContactName(c);
+}
 
 class EnemyContact : public HeroTest, public testing::WithParamInterface<ContactCase> {};
 
@@ -317,6 +320,9 @@ struct FanCase {
     float left, right; // the platform's extent under the hero's box (x 2.65 to 3.35)
     bool parented;
 };
+void PrintTo(const FanCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PlatformFan : public HeroTest, public testing::WithParamInterface<FanCase> {};
 

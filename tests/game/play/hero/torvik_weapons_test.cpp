@@ -88,6 +88,9 @@ struct SwitchCase {
     const char* what;
     bool fireBallFirst;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class WeaponSwitch : public WeaponTest, public testing::WithParamInterface<SwitchCase> {};
 
@@ -133,6 +136,9 @@ struct RestoreCase {
     int stoneAxa, fireBalla;
     bool stone, fire, buttonShown;
 };
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class WeaponRestore : public WeaponTest, public testing::WithParamInterface<RestoreCase> {};
 
@@ -162,6 +168,9 @@ struct FlightCase {
     float facing; // the animator's x scale
     Host::Vector2 velocity;
 };
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BulletFlight : public WeaponTest, public testing::WithParamInterface<FlightCase> {};
 
@@ -228,6 +237,9 @@ struct HitCase {
     bool targetDestroyed;
     int score;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BulletHit : public BulletHitTest, public testing::WithParamInterface<HitCase> {};
 
