@@ -8,7 +8,7 @@
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/core/resource_path.hpp"
 #include "host/render/sprite_renderer.hpp"
 
 namespace Host {
@@ -48,16 +48,13 @@ AnimatorControllerRef AnimatorLibrary::Load(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     std::string key(path), error;
     AnimatorControllerRef c = Build(key, error, 0);
-    if (!c) Log::Error("Animator controller '" + key + "' could not be loaded: " + error);
+    if (!c && !error.empty()) Log::Error("Animator controller '" + key + "' could not be loaded: " + error);
     cache_.emplace(key, c);
     return c;
 }
 
 AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::string& error, int depth) {
-    if (!IsSafeResourcePath(path)) {
-        error = "the path must be relative and stay inside the asset folder";
-        return nullptr;
-    }
+    if (!AcceptResourcePath("Animator controller", path)) return nullptr; // logged there
     if (depth > 4) {
         error = "override sets nest too deep";
         return nullptr;

@@ -217,6 +217,8 @@ private:
     void RunDelayedCalls();
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
+    // False, with the reason logged, when `name` is no scene or not a path to load a scene by.
+    bool CheckSceneToLoad(const std::string& name) const;
     void PerformSceneLoad(const std::string& name);
     void InsertSorted(std::vector<Component*>& list, Component* c);
     void ResumeRoutine(RoutineSlot& slot);

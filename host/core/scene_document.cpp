@@ -5,6 +5,7 @@
 #include "host/core/layers.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
+#include "host/core/resource_path.hpp"
 
 namespace Host {
 namespace {
@@ -180,6 +181,10 @@ std::shared_ptr<const Template> Engine::LoadTemplate(std::string_view path) {
     while (!key.empty() && key.back() == '/') key.pop_back();
     if (key.empty()) return nullptr;
     if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+    if (!AcceptResourcePath("Template", key)) {
+        templates_[key] = nullptr; // refused once, not at every use
+        return nullptr;
+    }
     std::shared_ptr<const Template> result;
     std::string file = AssetPath("resources/" + key + ".template.json");
     if (auto text = ReadTextFile(file)) {
@@ -228,6 +233,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 std::optional<std::string> Engine::LoadTextResource(std::string_view path) const {
+    if (!AcceptResourcePath("Text resource", path)) return std::nullopt;
     for (const char* ext : {".txt", ".json", ""}) {
         std::string file = AssetPath("resources/" + std::string(path) + ext);
         if (std::filesystem::is_regular_file(file))

@@ -7,8 +7,8 @@
 
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
+#include "host/core/resource_path.hpp"
 #include "host/render/detail/sdl_backend.hpp"
-#include "host/render/resource_path.hpp"
 
 namespace Host {
 namespace {
@@ -76,10 +76,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
         Log::Error("Texture: no engine to find '" + std::string(path) + "' in");
         return nullptr;
     }
-    if (!IsSafeResourcePath(path)) {
-        Log::Error("Texture: '" + std::string(path) + "' is not a path inside the asset folder");
-        return nullptr;
-    }
+    if (!AcceptResourcePath("Texture", path)) return nullptr;
     for (const char* ext : {".png", ".jpg"}) {
         std::string file = e->AssetPath(std::string(path) + ext);
         if (std::filesystem::is_regular_file(file)) return LoadFile(file);

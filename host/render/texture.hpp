@@ -31,7 +31,8 @@ public:
     // A transparent texture; nullptr for a side outside 1..8192.
     static std::shared_ptr<Texture> Create(int width, int height);
     // An image under the asset root, by path without extension (".png", then ".jpg");
-    // nullptr, with an error logged, when it is missing or unreadable.
+    // nullptr, with an error logged, when the path is refused (Host::AcceptResourcePath) or
+    // the image is missing or unreadable.
     static std::shared_ptr<Texture> Load(std::string_view path);
     // An image file by its full path; nullptr, with an error logged, when unreadable.
     static std::shared_ptr<Texture> LoadFile(const std::string& file);
