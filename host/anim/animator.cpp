@@ -8,7 +8,7 @@
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/core/resource_path.hpp"
 #include "host/render/sprite_renderer.hpp"
 
 namespace Host {
@@ -47,21 +47,30 @@ int AnimatorController::FindState(std::string_view name) const {
 AnimatorControllerRef AnimatorLibrary::Load(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     std::string key(path), error;
-    AnimatorControllerRef c = Build(key, error, 0);
-    if (!c) Log::Error("Animator controller '" + key + "' could not be loaded: " + error);
+    AnimatorControllerRef c;
+    // An override set loads its controller here before it is cached itself, so a set that
+    // comes back to itself must be caught on the chain of those being built.
+    if (std::find(building_.begin(), building_.end(), key) != building_.end()) {
+        error = "override sets form a cycle: ";
+        for (const std::string& p : building_) error += p + " -> ";
+        error += key;
+    } else if (building_.size() >= kMaxNesting) {
+        error = "override sets nest too deep";
+    } else {
+        building_.push_back(key);
+        struct Pop {
+            std::vector<std::string>& chain;
+            ~Pop() { chain.pop_back(); }
+        } pop{building_};
+        c = Build(key, error);
+    }
+    if (!c && !error.empty()) Log::Error("Animator controller '" + key + "' could not be loaded: " + error);
     cache_.emplace(key, c);
     return c;
 }
 
-AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::string& error, int depth) {
-    if (!IsSafeResourcePath(path)) {
-        error = "the path must be relative and stay inside the asset folder";
-        return nullptr;
-    }
-    if (depth > 4) {
-        error = "override sets nest too deep";
-        return nullptr;
-    }
+AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::string& error) {
+    if (!AcceptResourcePath("Animator controller", path)) return nullptr; // logged there
     std::string file = engine_.AssetPath(path + ".controller.json");
     auto text = ReadTextFile(file);
     bool isOverride = false;

@@ -53,9 +53,12 @@ public:
     AnimatorControllerRef Load(std::string_view path);
 
 private:
-    AnimatorControllerRef Build(const std::string& path, std::string& error, int depth);
+    // Override sets over override sets, at most this many in a chain.
+    static constexpr size_t kMaxNesting = 5;
+    AnimatorControllerRef Build(const std::string& path, std::string& error);
     Engine& engine_;
     std::map<std::string, AnimatorControllerRef, std::less<>> cache_;
+    std::vector<std::string> building_; // paths being built, outermost first
 };
 
 template <> struct FieldCodec<AnimatorControllerRef> {

@@ -11,7 +11,7 @@
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/core/resource_path.hpp"
 
 namespace Host {
 
@@ -117,12 +117,15 @@ AudioClipRef Audio::Clip(std::string_view path) {
     std::string key(path);
     std::shared_ptr<AudioClip> clip;
     std::string file;
-    if (IsSafeResourcePath(key))
-        for (const char* ext : {".wav", ".ogg"})
-            if (std::string f = engine_.AssetPath(key + ext); std::filesystem::is_regular_file(f)) {
-                file = f;
-                break;
-            }
+    if (!AcceptResourcePath("Audio clip", key)) {
+        clips_.emplace(key, clip); // refused once, not at every play
+        return clip;
+    }
+    for (const char* ext : {".wav", ".ogg"})
+        if (std::string f = engine_.AssetPath(key + ext); std::filesystem::is_regular_file(f)) {
+            file = f;
+            break;
+        }
     if (file.empty()) {
         Log::Error("Audio clip '" + key + "' not found (.wav or .ogg under " + engine_.AssetPath("") + ")");
     } else {

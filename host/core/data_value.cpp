@@ -84,10 +84,38 @@ ojson ToJson(const DataValue& v) {
     }
     return nullptr; // null and handles (handles never leave the process)
 }
+
+// Where the text first nests deeper than kMaxDataDepth, if it does. Turning the parsed text
+// into data and freeing it take one call per level, so a few hundred kilobytes of brackets
+// would overflow the stack; no document of ours comes near the limit.
+std::optional<size_t> TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDataDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
 } // namespace
 
 DataParseResult ParseData(std::string_view text) {
     DataParseResult r;
+    if (auto at = TooDeepAt(text)) {
+        r.error = "the data is nested more than " + std::to_string(kMaxDataDepth) + " levels deep (at byte " +
+                  std::to_string(*at) + ")";
+        return r;
+    }
     try {
         r.value = FromJson(ojson::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& e) {

@@ -73,7 +73,9 @@ struct DataParseResult {
     std::string error;
 };
 
-// JSON text to data tree and back; errors name the line and column.
+// JSON text to data tree and back; errors name the line and column. Text nested more than
+// kMaxDataDepth arrays and objects deep is refused before it is parsed.
+inline constexpr int kMaxDataDepth = 512;
 DataParseResult ParseData(std::string_view text);
 std::string WriteData(const DataValue& value, bool pretty = true);
 

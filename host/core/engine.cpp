@@ -7,6 +7,7 @@
 
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
+#include "host/core/resource_path.hpp"
 
 #ifndef TORVIK_DEFAULT_ASSETS
 #define TORVIK_DEFAULT_ASSETS "assets"
@@ -540,22 +541,24 @@ void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builde
 
 bool Engine::SceneExists(std::string_view name) const {
     if (sceneBuilders_.count(name)) return true;
-    return std::filesystem::exists(AssetPath("scenes/" + std::string(name) + ".scene.json"));
+    return IsSafeResourcePath(name) &&
+           std::filesystem::is_regular_file(AssetPath("scenes/" + std::string(name) + ".scene.json"));
+}
+
+bool Engine::CheckSceneToLoad(const std::string& name) const {
+    // A scene built by code may carry any name; only a file name must stay inside the assets.
+    if (!sceneBuilders_.count(name) && !AcceptResourcePath("Scene", name)) return false;
+    if (SceneExists(name)) return true;
+    Log::Error("Scene '" + name + "' couldn't be loaded: no such scene");
+    return false;
 }
 
 void Engine::LoadScene(std::string name) {
-    if (!SceneExists(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: no such scene");
-        return;
-    }
-    pendingScene_ = std::move(name);
+    if (CheckSceneToLoad(name)) pendingScene_ = std::move(name);
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    if (!SceneExists(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: no such scene");
-        return false;
-    }
+    if (!CheckSceneToLoad(name)) return false;
     PerformSceneLoad(name);
     return true;
 }

@@ -17,6 +17,7 @@
 namespace Host {
 
 class Engine;
+class LoadContext;
 
 // A service of the host that takes part in the frame (physics, rendering, input, storage,
 // network). Created on first use through Engine::Service<T>().
@@ -114,6 +115,9 @@ public:
     // ---- Templates and resources
     // A template by resource path (assets/resources/<path>.template.json); nullptr when missing.
     std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    // Templates placed inside templates nest at most this deep; a template entry that would
+    // nest deeper, or that names a template already being built around it, is skipped.
+    static constexpr int kMaxTemplateDepth = 32;
     // Copies a template; nullptr when `path` names no template.
     GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr);
@@ -217,7 +221,11 @@ private:
     void RunDelayedCalls();
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
+    // False, with the reason logged, when `name` is no scene or not a path to load a scene by.
+    bool CheckSceneToLoad(const std::string& name) const;
     void PerformSceneLoad(const std::string& name);
+    GameObject* BuildNode(const DataValue& node, Transform* parent, LoadContext& ctx);
+    GameObject* BuildTemplateRoot(const Template& tpl, Transform* parent);
     void InsertSorted(std::vector<Component*>& list, Component* c);
     void ResumeRoutine(RoutineSlot& slot);
 
@@ -245,6 +253,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+    std::vector<std::string> templateChain_; // paths of the templates being built, outermost first
 
     std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
     std::vector<Subsystem*> serviceOrder_;

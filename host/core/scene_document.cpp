@@ -1,10 +1,12 @@
 // Building objects from scene and template documents, and copying live objects.
+#include <algorithm>
 #include <filesystem>
 
 #include "host/core/engine.hpp"
 #include "host/core/layers.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
+#include "host/core/resource_path.hpp"
 
 namespace Host {
 namespace {
@@ -99,23 +101,53 @@ void BindIds(const GameObject& obj, SaveContext& ctx, int64_t& next) {
 
 } // namespace
 
-// Builds one node (and its children) of a document.
-static GameObject* BuildNode(Engine& engine, const DataValue& node, Transform* parent, LoadContext& ctx);
+namespace {
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string text;
+    for (const std::string& path : chain) text += path + " -> ";
+    return text + last;
+}
 
-static GameObject* BuildTemplateRoot(Engine& engine, const Template& tpl, Transform* parent) {
+// Keeps a template on the chain while it is built, also when building throws.
+class ChainLink {
+public:
+    ChainLink(std::vector<std::string>& chain, const std::string& path) : chain_(chain) { chain_.push_back(path); }
+    ~ChainLink() { chain_.pop_back(); }
+    ChainLink(const ChainLink&) = delete;
+    ChainLink& operator=(const ChainLink&) = delete;
+
+private:
+    std::vector<std::string>& chain_;
+};
+} // namespace
+
+GameObject* Engine::BuildTemplateRoot(const Template& tpl, Transform* parent) {
+    // A template that is already being built around this one would copy itself without end.
+    if (std::find(templateChain_.begin(), templateChain_.end(), tpl.path) != templateChain_.end()) {
+        Log::Error("Template cycle: " + ChainText(templateChain_, tpl.path) + "; the inner '" + tpl.path +
+                   "' is skipped");
+        return nullptr;
+    }
+    if (templateChain_.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
+        Log::Error("Templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                   " deep: " + ChainText(templateChain_, tpl.path) + "; the inner '" + tpl.path + "' is skipped");
+        return nullptr;
+    }
     const DataValue* objs = tpl.document.Find("objects");
     if (!objs || !objs->IsArray() || objs->AsArray().empty()) {
         Log::Error("Template '" + tpl.path + "' holds no object");
         return nullptr;
     }
     if (objs->AsArray().size() > 1) Log::Warning("Template '" + tpl.path + "' holds several objects; only the first is used");
+    ChainLink link(templateChain_, tpl.path);
     LoadContext ctx("template " + tpl.path);
-    GameObject* root = BuildNode(engine, objs->AsArray().front(), parent, ctx);
+    GameObject* root = BuildNode(objs->AsArray().front(), parent, ctx);
     ctx.RunFixups();
     return root;
 }
 
-static GameObject* BuildNode(Engine& engine, const DataValue& node, Transform* parent, LoadContext& ctx) {
+// Builds one node (and its children) of a document.
+GameObject* Engine::BuildNode(const DataValue& node, Transform* parent, LoadContext& ctx) {
     if (!node.IsObject()) {
         ctx.Warn("an object entry must be an object");
         return nullptr;
@@ -126,17 +158,17 @@ static GameObject* BuildNode(Engine& engine, const DataValue& node, Transform* p
             ctx.Warn("a template entry needs a path");
             return nullptr;
         }
-        auto tpl = engine.LoadTemplate(tp->AsString());
+        auto tpl = LoadTemplate(tp->AsString());
         if (!tpl) {
             ctx.Warn("no template at '" + tp->AsString() + "'");
             return nullptr;
         }
-        obj = BuildTemplateRoot(engine, *tpl, parent);
+        obj = BuildTemplateRoot(*tpl, parent);
         if (!obj) return nullptr;
         ApplyObjectSettings(*obj, node, ctx);
     } else {
         const auto* nm = node.Find("name");
-        obj = &engine.CreateObject(nm && nm->IsString() ? nm->AsString() : std::string("GameObject"), parent);
+        obj = &CreateObject(nm && nm->IsString() ? nm->AsString() : std::string("GameObject"), parent);
         ApplyObjectSettings(*obj, node, ctx);
         if (const auto* comps = node.Find("components"); comps && comps->IsArray()) {
             for (const auto& cd : comps->AsArray()) {
@@ -153,7 +185,7 @@ static GameObject* BuildNode(Engine& engine, const DataValue& node, Transform* p
             }
         }
         if (const auto* children = node.Find("children"); children && children->IsArray())
-            for (const auto& ch : children->AsArray()) BuildNode(engine, ch, &obj->Transform(), ctx);
+            for (const auto& ch : children->AsArray()) BuildNode(ch, &obj->Transform(), ctx);
     }
     if (const auto* id = node.Find("id"); id && id->IsNumber()) ctx.Bind(static_cast<int64_t>(id->AsNumber()), obj);
     return obj;
@@ -169,7 +201,7 @@ std::vector<GameObject*> Engine::BuildDocument(const DataValue& document, const 
     LoadContext ctx(source);
     BeginBatch();
     for (const auto& node : objs->AsArray())
-        if (GameObject* o = BuildNode(*this, node, parent, ctx)) roots.push_back(o);
+        if (GameObject* o = BuildNode(node, parent, ctx)) roots.push_back(o);
     ctx.RunFixups();
     EndBatch();
     return roots;
@@ -180,6 +212,10 @@ std::shared_ptr<const Template> Engine::LoadTemplate(std::string_view path) {
     while (!key.empty() && key.back() == '/') key.pop_back();
     if (key.empty()) return nullptr;
     if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+    if (!AcceptResourcePath("Template", key)) {
+        templates_[key] = nullptr; // refused once, not at every use
+        return nullptr;
+    }
     std::shared_ptr<const Template> result;
     std::string file = AssetPath("resources/" + key + ".template.json");
     if (auto text = ReadTextFile(file)) {
@@ -204,7 +240,7 @@ GameObject* Engine::Instantiate(std::string_view path, Transform* parent) {
 
 GameObject* Engine::Instantiate(const Template& tpl, Transform* parent) {
     BeginBatch();
-    GameObject* root = BuildTemplateRoot(*this, tpl, parent);
+    GameObject* root = BuildTemplateRoot(tpl, parent);
     EndBatch();
     return root;
 }
@@ -228,6 +264,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 std::optional<std::string> Engine::LoadTextResource(std::string_view path) const {
+    if (!AcceptResourcePath("Text resource", path)) return std::nullopt;
     for (const char* ext : {".txt", ".json", ""}) {
         std::string file = AssetPath("resources/" + std::string(path) + ext);
         if (std::filesystem::is_regular_file(file))

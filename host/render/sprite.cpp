@@ -4,7 +4,7 @@
 
 #include "host/core/data_value.hpp"
 #include "host/core/log.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/core/resource_path.hpp"
 
 namespace Host {
 namespace {
@@ -61,6 +61,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& file, cons
     const DataValue* image = doc.Find("image");
     if (!image || !image->IsString() || image->AsString().empty()) {
         error = file + ": \"image\" must name the PNG file";
+        return nullptr;
+    }
+    // The image lies beside the table or below it, so the table's folder keeps it inside the assets.
+    if (!AcceptResourcePath("Sprite atlas image", image->AsString())) {
+        error = file + ": the image path '" + image->AsString() + "' is refused";
         return nullptr;
     }
     std::filesystem::path imageFile = std::filesystem::path(file).parent_path() / image->AsString();
@@ -185,11 +190,10 @@ std::shared_ptr<const SpriteAtlas> SpriteLibrary::Atlas(std::string_view path) {
     std::string key(path);
     std::string error;
     std::shared_ptr<const SpriteAtlas> atlas;
-    if (!IsSafeResourcePath(key))
-        error = "an atlas path must be relative and stay inside the asset folder";
-    else
+    if (AcceptResourcePath("Sprite atlas", key)) {
         atlas = SpriteAtlas::LoadFile(engine_.AssetPath(key + ".atlas.json"), key, error);
-    if (!atlas) Log::Error("Sprite atlas '" + key + "' could not be loaded: " + error);
+        if (!atlas) Log::Error("Sprite atlas '" + key + "' could not be loaded: " + error);
+    }
     atlases_.emplace(key, atlas);
     return atlas;
 }

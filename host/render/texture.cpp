@@ -4,15 +4,21 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
+#include "host/core/resource_path.hpp"
 #include "host/render/detail/sdl_backend.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/render/image_size.hpp"
 
 namespace Host {
 namespace {
 constexpr int kMaxSide = 8192;
+// An image file is read whole before its header is checked; none of ours comes near this.
+constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
 SDL_Surface* ToRgba(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
@@ -29,15 +35,50 @@ void EnsureImageLoaders() {
     (void)done;
 }
 
-SDL_Surface* Decode(SDL_RWops* rw) {
-    EnsureImageLoaders();
-    SDL_Surface* s = ToRgba(IMG_Load_RW(rw, 1));
-    if (s && (s->w > kMaxSide || s->h > kMaxSide)) {
-        SDL_FreeSurface(s);
-        SDL_SetError("the image is larger than %d pixels on a side", kMaxSide);
+bool IsPng(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
+
+// Decodes a PNG or JPEG once its header's size is within the limit: a decoder allocates for
+// the size a header claims before it reads the pixels, so a small file claiming a huge size
+// is refused here, unread. Other formats are refused, as their size is not read this cheaply;
+// the decoder is told which format was checked, so it cannot take the bytes for another.
+SDL_Surface* Decode(std::span<const uint8_t> bytes, std::string& error) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = "no image data";
         return nullptr;
     }
+    auto size = PeekImageSize(bytes);
+    if (!size) {
+        error = "not a PNG or JPEG image";
+        return nullptr;
+    }
+    if (error = ImageSizeProblem(*size, kMaxSide); !error.empty()) return nullptr;
+    EnsureImageLoaders();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? ToRgba(IMG_LoadTyped_RW(rw, 1, IsPng(bytes) ? "PNG" : "JPG")) : nullptr;
+    if (!s) error = SDL_GetError();
     return s;
+}
+
+std::optional<std::vector<uint8_t>> ReadImageFile(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such file";
+        return std::nullopt;
+    }
+    uintmax_t length = std::filesystem::file_size(file, ec);
+    if (ec || length > kMaxFileBytes) {
+        error = ec ? ec.message() : "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    return bytes;
 }
 } // namespace
 
@@ -76,10 +117,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
         Log::Error("Texture: no engine to find '" + std::string(path) + "' in");
         return nullptr;
     }
-    if (!IsSafeResourcePath(path)) {
-        Log::Error("Texture: '" + std::string(path) + "' is not a path inside the asset folder");
-        return nullptr;
-    }
+    if (!AcceptResourcePath("Texture", path)) return nullptr;
     for (const char* ext : {".png", ".jpg"}) {
         std::string file = e->AssetPath(std::string(path) + ext);
         if (std::filesystem::is_regular_file(file)) return LoadFile(file);
@@ -89,10 +127,11 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    SDL_Surface* s = rw ? Decode(rw) : nullptr;
+    std::string error;
+    auto bytes = ReadImageFile(file, error);
+    SDL_Surface* s = bytes ? Decode(*bytes, error) : nullptr;
     if (!s) {
-        Log::Error("Texture: '" + file + "' could not be read: " + SDL_GetError());
+        Log::Error("Texture: '" + file + "' could not be read: " + error);
         return nullptr;
     }
     return detail::TextureAccess::Adopt(s);
@@ -106,9 +145,8 @@ int Texture::Height() const {
 }
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? Decode(rw) : nullptr;
+    std::string error; // the caller tells its own story of a failure
+    SDL_Surface* s = Decode(bytes, error);
     if (!s) return false;
     detail::TextureAccess::Replace(*this, s);
     return true;

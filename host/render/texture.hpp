@@ -31,15 +31,18 @@ public:
     // A transparent texture; nullptr for a side outside 1..8192.
     static std::shared_ptr<Texture> Create(int width, int height);
     // An image under the asset root, by path without extension (".png", then ".jpg");
-    // nullptr, with an error logged, when it is missing or unreadable.
+    // nullptr, with an error logged, when the path is refused (Host::AcceptResourcePath) or
+    // the image is missing, unreadable or too large (as LoadImage).
     static std::shared_ptr<Texture> Load(std::string_view path);
-    // An image file by its full path; nullptr, with an error logged, when unreadable.
+    // A PNG or JPEG file by its full path, of at most 64 MiB; nullptr, with an error logged,
+    // when unreadable or too large (as LoadImage).
     static std::shared_ptr<Texture> LoadFile(const std::string& file);
 
     int Width() const;
     int Height() const;
-    // Replaces the pixels with an encoded image (PNG, JPEG, BMP ...); the size becomes the
-    // image's. False, with the texture unchanged, when the bytes are not an image.
+    // Replaces the pixels with an encoded PNG or JPEG image; the size becomes the image's.
+    // False, with the texture unchanged, when the bytes are not such an image or its header
+    // claims more than 8192 pixels on a side (refused before decoding).
     bool LoadImage(std::span<const uint8_t> bytes);
     // Pixel at (x, y) from the top-left corner; transparent outside the texture.
     Color32 GetPixel(int x, int y) const;

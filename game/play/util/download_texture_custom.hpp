@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/core/component.hpp"
+#include "host/render/image_size.hpp"
 #include "host/render/texture.hpp"
 #include "host/core/routine.hpp"
 
@@ -27,9 +28,7 @@ public:
     // caller's component is gone.
     static Host::Routine Download(std::string url, Callback callback);
 
-    struct ImageSize {
-        int width = 0, height = 0;
-    };
-    // Width and height from a PNG or JPEG header, without decoding; none for anything else.
-    static std::optional<ImageSize> PeekImageSize(std::span<const uint8_t> bytes);
+    using ImageSize = Host::ImageSize;
+    // Width and height from a PNG or JPEG header, without decoding (the textures' own check).
+    static std::optional<ImageSize> PeekImageSize(std::span<const uint8_t> bytes) { return Host::PeekImageSize(bytes); }
 };

@@ -5,7 +5,7 @@
 
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
-#include "host/render/resource_path.hpp"
+#include "host/core/resource_path.hpp"
 
 namespace {
 

@@ -16,8 +16,11 @@ inline void WriteAssetFile(const std::filesystem::path& p, const std::string& te
     std::ofstream(p) << text;
 }
 
-// Writes the folder under `root`; `image` is the path of a PNG of at least 100 x 64 pixels.
+// Writes the folder under `root`; `image` is the path of a PNG of at least 100 x 64 pixels,
+// copied beside the atlas (an atlas names its image inside the asset folder).
 inline void WriteAnimationAssets(const std::filesystem::path& root, const std::string& image) {
+    std::filesystem::create_directories(root / "anim");
+    std::filesystem::copy_file(image, root / "anim/atlas.png", std::filesystem::copy_options::overwrite_existing);
     std::string sprites;
     for (const char* name : {"idle0", "walk0", "walk1", "jump0", "jump1", "fall0", "skate0", "skate1",
                              "skatejump0", "left0", "left1"}) {
@@ -25,7 +28,7 @@ inline void WriteAnimationAssets(const std::filesystem::path& root, const std::s
         sprites += std::string(R"({"name": ")") + name + R"(", "rect": [84, 47, 16, 16]})";
     }
     WriteAssetFile(root / "anim/atlas.atlas.json", R"({
-  "image": ")" + image + R"(",
+  "image": "atlas.png",
   "pixelsPerUnit": 16,
   "sprites": [
     )" + sprites + R"(

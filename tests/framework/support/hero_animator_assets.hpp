@@ -20,9 +20,10 @@ public:
         root_ = std::filesystem::temp_directory_path() /
                 ("torvik_ground_" + std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "hero");
+        std::filesystem::copy_file(std::string(TORVIK_ASSETS_DIR) + "/sample/sprites.png", root_ / "hero/atlas.png");
         Write("hero/atlas.atlas.json", R"({
-  "image": ")" + std::string(TORVIK_ASSETS_DIR) +
-                                           R"(/sample/sprites.png",
+  "image": "atlas.png",
   "pixelsPerUnit": 16,
   "sprites": [{"name": "a", "rect": [0, 0, 16, 16]}, {"name": "b", "rect": [32, 0, 16, 16]}],
   "clips": [

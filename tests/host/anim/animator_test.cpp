@@ -145,6 +145,21 @@ TEST_F(AnimatorScene, AnimatorWithoutControllerHasNoState) {
         log.Contains(Host::LogLevel::Error, "Animator controller 'test/missing' could not be loaded"));
 }
 
+TEST_F(AnimatorScene, OverrideSetsThatComeBackToThemselvesFailWithTheirChain) {
+    PresentationTest::WriteFile(root_ / "loop/self.overrides.json", R"({"controller": "loop/self"})");
+    PresentationTest::WriteFile(root_ / "loop/a.overrides.json", R"({"controller": "loop/b"})");
+    PresentationTest::WriteFile(root_ / "loop/b.overrides.json", R"({"controller": "loop/a"})");
+    // A set over a set over the controller is fine.
+    PresentationTest::WriteFile(root_ / "loop/twice.overrides.json", R"({"controller": "test/hero_skate"})");
+    Host::LogCapture log;
+    EXPECT_FALSE(Host::AnimatorController::Load("loop/self"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "override sets form a cycle: loop/self -> loop/self"));
+    EXPECT_FALSE(Host::AnimatorController::Load("loop/a"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "override sets form a cycle: loop/a -> loop/b -> loop/a"));
+    EXPECT_FALSE(Host::AnimatorController::Load("loop/b")); // its part of the cycle was remembered
+    EXPECT_TRUE(Host::AnimatorController::Load("loop/twice"));
+}
+
 class SpriteAnimatorTest : public PresentationTest::Scene {
 protected:
     SpriteAnimatorTest() {

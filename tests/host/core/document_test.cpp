@@ -138,4 +138,22 @@ TEST(Documents, BadValuesKeepDefaultsWithAWarning) {
     EXPECT_FALSE(broken.error.empty());
 }
 
+TEST(Documents, TextNestedTooDeepIsRefusedBeforeItIsParsed) {
+    auto nested = [](int depth, const std::string& inner) {
+        return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+    };
+    // Unbounded, a few hundred kilobytes of brackets overflow the stack while being read.
+    for (int depth : {Host::kMaxDataDepth + 1, 300000}) {
+        auto parsed = Host::ParseData(nested(depth, ""));
+        EXPECT_FALSE(parsed.value) << depth;
+        EXPECT_NE(parsed.error.find("nested more than 512 levels deep (at byte 512)"), std::string::npos) << parsed.error;
+    }
+    // Brackets inside strings do not count, and the limit itself is fine.
+    auto atLimit = Host::ParseData(nested(Host::kMaxDataDepth, R"("[[[{\"[")"));
+    ASSERT_TRUE(atLimit.value) << atLimit.error;
+    const Host::DataValue* v = &*atLimit.value;
+    for (int i = 0; i < Host::kMaxDataDepth; ++i) v = &v->AsArray().front();
+    EXPECT_EQ(v->AsString(), "[[[{\"[");
+}
+
 } // namespace

@@ -50,10 +50,12 @@ inline std::filesystem::path MakeAssets() {
         std::filesystem::temp_directory_path() /
         ("torvik_presentation_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(root);
-    std::string image = std::string(TORVIK_ASSETS_DIR) + "/sample/sprites.png";
+    // The sample image, copied beside the atlas: an atlas names its image inside the assets.
+    std::filesystem::create_directories(root / "test");
+    std::filesystem::copy_file(std::string(TORVIK_ASSETS_DIR) + "/sample/sprites.png", root / "test/atlas.png");
     // Each sprite is 1 world unit wide: 72 pixels under a camera of half-height 5 on 720 rows.
     WriteFile(root / "test/atlas.atlas.json", R"({
-  "image": ")" + image + R"(",
+  "image": "atlas.png",
   "pixelsPerUnit": 16,
   "sprites": [
     {"name": "blue", "rect": [84, 47, 16, 16]},

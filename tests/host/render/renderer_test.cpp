@@ -241,10 +241,11 @@ TEST_F(Drawing, BadSpriteReferencesGiveNoneAndAnError) {
 
 TEST_F(Drawing, AtlasEntriesThatDoNotFitAreSkipped) {
     PresentationTest::WriteFile(root_ / "bad/atlas.atlas.json", R"({
-  "image": ")" + std::string(TORVIK_ASSETS_DIR) + R"(/sample/sprites.png",
+  "image": "atlas.png",
   "sprites": [{"name": "ok", "rect": [0, 0, 4, 4]}, {"name": "outside", "rect": [250, 120, 16, 16]}, {"rect": [0, 0, 1, 1]}],
   "clips": [{"name": "broken", "frames": ["ok", "outside"]}, {"name": "good", "frames": ["ok"], "frameTime": 0.2}]
 })");
+    std::filesystem::copy_file(root_ / "test/atlas.png", root_ / "bad/atlas.png");
     Host::LogCapture log;
     auto atlas = Engine().Service<Host::SpriteLibrary>().Atlas("bad/atlas");
     ASSERT_TRUE(atlas);
