@@ -1,17 +1,11 @@
 // The boss level played by the program itself, headless, with the committed input scripts;
 // and the finish script replayed in process, to look at the boss while it plays.
 #include "support/end_to_end.hpp"
+#include "support/replay.hpp"
 
-#include <string>
-
-#include "game/game.hpp"
 #include "game/play/enemies/boss.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
-#include "host/input/input.hpp"
-#include "host/core/layers.hpp"
 #include "host/physics/rigidbody2d.hpp"
-#include "host/render/renderer.hpp"
-#include "host/core/test_scene.hpp"
 
 namespace {
 
@@ -44,47 +38,25 @@ TEST_F(EndToEndStage1, StandingBeforeTheAwakeBossWithoutThrowingIsKilledByItsSto
 // The program's frames, in a test scene: same assets, seed, script and frame time.
 class Stage1Replay : public ::testing::Test {
 protected:
-    static Host::EngineConfig Config() {
-        Host::EngineConfig c = Host::TestScene::InMemory();
-        c.assetRoot = TORVIK_ASSETS_DIR;
-        c.seed = 1;
-        return c;
-    }
-    void SetUp() override {
-        Host::Engine& engine = scene.GetEngine();
-        Host::Layers::LoadFromFile(engine.AssetPath("layers.json"));
-        engine.Service<Host::Renderer>().Drawing(false); // as in a headless run without a screenshot
-        Host::AppOptions options;
-        options.level = kLevel;
-        Game::Setup(engine, options);
-        std::string error;
-        const std::string script = std::string(TORVIK_ASSETS_DIR) + "/input/stage1_finish.txt";
-        ASSERT_TRUE(engine.Service<Host::Input>().LoadScript(script, error)) << error;
-        ASSERT_TRUE(engine.LoadSceneNow("MainGameScene"));
-    }
-    // Runs on to the given frame of the program's count.
-    void StepTo(int frame) {
-        scene.Step(frame - played);
-        played = frame;
-    }
+    void SetUp() override { ASSERT_TRUE(replay.Loaded()) << replay.Error(); }
+    void StepTo(int frame) { replay.StepTo(frame); }
     int Pieces() {
         int n = 0;
-        for (Host::Rigidbody2D* body : scene.GetEngine().FindObjectsOfType<Host::Rigidbody2D>())
+        for (Host::Rigidbody2D* body : replay.GetEngine().FindObjectsOfType<Host::Rigidbody2D>())
             if (body->GameObject().Name() == Boss::kPieceName) ++n;
         return n;
     }
-    Host::TestScene scene{Config()};
-    int played = 0;
+    EndToEnd::Replay replay{{"Stage1", kLevel, "stage1_finish.txt", 3430}, 1};
 };
 
 TEST_F(Stage1Replay, TheAxesBurstTheBossIntoItsPiecesBeforeTheFlag) {
     StepTo(2700); // the hero has woken it
-    const Boss* boss = scene.GetEngine().FindObjectOfType<Boss>();
+    const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->Hp, 5);
     EXPECT_EQ(Pieces(), 0);
     StepTo(2830); // the axes have landed
-    EXPECT_EQ(scene.GetEngine().FindObjectOfType<Boss>(), nullptr);
+    EXPECT_EQ(replay.GetEngine().FindObjectOfType<Boss>(), nullptr);
     EXPECT_EQ(Pieces(), Boss::kPieces);
 }
 

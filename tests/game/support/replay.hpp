@@ -1,0 +1,172 @@
+// A level played in process, frame by frame as the torvik program plays it headless: the same
+// assets, setup, seed, input script and fixed frame time, in a test scene whose stored settings
+// live in memory. Faster than launching the program, and the test can look at the scene.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.hpp"
+#include "game/play/hero/torvik.hpp"
+#include "game/play/progress/game_shared_pref.hpp"
+#include "host/core/layers.hpp"
+#include "host/core/log.hpp"
+#include "host/core/test_scene.hpp"
+#include "host/input/input.hpp"
+#include "host/render/renderer.hpp"
+#include "host/storage/player_settings.hpp"
+
+namespace EndToEnd {
+
+// One level (its number and template name) with one of its committed input scripts
+// (assets/input/<script>), played for at most `frames` frames.
+struct ScriptRun {
+    const char* name = "";
+    int level = 0;
+    const char* script = "";
+    int frames = 0;
+};
+
+// The program's run of `run.level` with its script on one seed, in an engine of its own, as
+// `torvik --seed` plays it. An engine plays one run: the script's frame numbers are the engine's
+// frame count, and the engine's clock, pools, kept objects and physics world would carry the
+// last run into the next one.
+class Replay {
+public:
+    static constexpr const char* kWinPopup = "ShellCalls: ShowWinPopup";
+    static constexpr const char* kContinuePopup = "ShellCalls: ShowSaveLifePopup";
+
+    Replay(const ScriptRun& run, uint64_t seed) : run_(run), scene_(Config(seed)) {
+        Host::Engine& engine = scene_.GetEngine();
+        Host::Layers::LoadFromFile(engine.AssetPath("layers.json"));
+        engine.Service<Host::Renderer>().Drawing(false); // as in a headless run without a screenshot
+        Host::AppOptions options;
+        options.level = run.level;
+        Game::Setup(engine, options);
+        const std::string script = std::string(TORVIK_ASSETS_DIR) + "/input/" + run.script;
+        if (!engine.Service<Host::Input>().LoadScript(script, error_)) return;
+        if (!engine.LoadSceneNow("MainGameScene")) {
+            error_ = "MainGameScene did not load";
+            return;
+        }
+        loaded_ = true;
+    }
+
+    // False (with Error() saying why) when the script or the scene did not load.
+    bool Loaded() const { return loaded_; }
+    const std::string& Error() const { return error_; }
+    Host::Engine& GetEngine() { return scene_.GetEngine(); }
+    int Played() const { return played_; }
+
+    // Runs on to the given frame of the program's count (frames count from 1, as in the script).
+    void StepTo(int frame) {
+        if (frame <= played_) return;
+        scene_.Step(frame - played_);
+        played_ = frame;
+    }
+
+    // Plays on, a frame at a time, until the win popup or the continue popup is up or the run's
+    // frames are spent; true when one of the popups came up.
+    bool PlayToEnd() {
+        while (played_ < run_.frames && !Won() && !Died()) StepTo(played_ + 1);
+        return Won() || Died();
+    }
+
+    bool Won() const { return log_.Contains(kWinPopup); }
+    bool Died() const { return log_.Contains(kContinuePopup); }
+    int Stored(const char* key) { return scene_.GetEngine().Service<Host::PlayerSettings>().GetInt(key); }
+    // The hero of the scene, if there is one (never made on demand).
+    Torvik* Hero() { return scene_.GetEngine().FindObjectOfType<Torvik>(); }
+
+    // Empty when the run finished as a finish script must: the win popup up, no death on the
+    // way, the stored highest level one past the level played. Else what went wrong, with the
+    // frame and the hero's place.
+    std::string FinishFault() {
+        std::ostringstream out;
+        auto fault = [&]() -> std::ostream& { return out << (out.tellp() > 0 ? "; " : ""); };
+        if (!Won()) fault() << "no win popup in " << run_.frames << " frames";
+        if (Died()) fault() << "the continue popup came up";
+        if (const int deaths = Stored(GameSharedPref::kTotalDeath); deaths != 0) fault() << "stored deaths " << deaths;
+        if (const int max = Stored(GameSharedPref::kMaxLevel); max != run_.level + 1)
+            fault() << "stored highest level " << max << ", not " << run_.level + 1;
+        if (out.tellp() == 0) return {};
+        out << " (stopped at frame " << played_;
+        if (Torvik* hero = Hero()) {
+            const Host::Vector3 at = hero->Transform().Position();
+            out << ", hero at x " << at.x << " y " << at.y;
+        }
+        out << ")";
+        return out.str();
+    }
+
+private:
+    static Host::EngineConfig Config(uint64_t seed) {
+        Host::EngineConfig c = Host::TestScene::InMemory();
+        c.assetRoot = TORVIK_ASSETS_DIR;
+        c.seed = seed;
+        return c;
+    }
+
+    ScriptRun run_;
+    Host::LogCapture log_; // made before the scene, so it sees every line of the run
+    Host::TestScene scene_;
+    bool loaded_ = false;
+    std::string error_;
+    int played_ = 0;
+};
+
+// The seeds in [first, last] on which `run` does not finish, each with what went wrong; the
+// lines of the program's log are kept off stderr while the runs play.
+inline std::vector<std::string> SeedsThatDoNotFinish(const ScriptRun& run, uint64_t first, uint64_t last) {
+    std::vector<std::string> faults;
+    Host::Log::EchoToStderr(false);
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        Replay replay(run, seed);
+        if (!replay.Loaded()) {
+            faults.push_back("seed " + std::to_string(seed) + ": " + replay.Error());
+            continue;
+        }
+        replay.PlayToEnd();
+        if (std::string fault = replay.FinishFault(); !fault.empty())
+            faults.push_back("seed " + std::to_string(seed) + ": " + fault);
+    }
+    Host::Log::EchoToStderr(true);
+    return faults;
+}
+
+// Some seeds of one run: a test parameter.
+struct SeedRange {
+    ScriptRun run;
+    uint64_t first = 0, last = 0;
+};
+
+// What a test list shows of a parameter: "stage1_3_finish.txt on level 3, seeds 1-10".
+inline void PrintTo(const SeedRange& seeds, std::ostream* out) {
+    *out << seeds.run.script << " on level " << seeds.run.level << ", seeds " << seeds.first << "-" << seeds.last;
+}
+
+// Seeds first..last of each run, cut into ranges of `perRange` seeds: one test per range lets
+// the runs of a level play in parallel.
+inline std::vector<SeedRange> SeedRanges(std::span<const ScriptRun> runs, uint64_t first, uint64_t last,
+                                         uint64_t perRange) {
+    std::vector<SeedRange> ranges;
+    perRange = std::max<uint64_t>(perRange, 1);
+    for (const ScriptRun& run : runs)
+        for (uint64_t from = first; from <= last; from += perRange)
+            ranges.push_back({run, from, std::min(last, from + perRange - 1)});
+    return ranges;
+}
+
+// "Stage1_3_Seeds1To10": the level's name and the range.
+inline std::string SeedRangeName(const ::testing::TestParamInfo<SeedRange>& info) {
+    return std::string(info.param.run.name) + "_Seeds" + std::to_string(info.param.first) + "To" +
+           std::to_string(info.param.last);
+}
+
+} // namespace EndToEnd
