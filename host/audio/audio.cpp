@@ -34,8 +34,15 @@ bool SoundCardPresent() {
     return std::filesystem::exists("/dev/dsp", ec);
 }
 
-bool OpenMixer() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+// Sample frames per mixing buffer. SDL waits two buffers' time for the device to drain when it
+// closes, and the silent device sleeps one buffer's time between mixes: a silent device, where
+// nothing audible can be lost, takes a small buffer so a run exits at once (SDL sleeps whole
+// milliseconds, so the buffer stays well above one millisecond).
+constexpr int kDeviceBufferFrames = 1024;
+constexpr int kSilentBufferFrames = 128;
+
+bool OpenMixer(int bufferFrames) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) return false;
     Mix_AllocateChannels(Audio::kOneShotChannels);
     return true;
 }
@@ -64,7 +71,9 @@ Audio::Audio(Engine& engine) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         started_ = true;
         Mix_Init(MIX_INIT_OGG);
-        mixerOpen_ = OpenMixer();
+        const int frames = headless ? kSilentBufferFrames : kDeviceBufferFrames;
+        mixerOpen_ = OpenMixer(frames);
+        bufferFrames_ = mixerOpen_ ? frames : 0;
         silent_ = headless || !mixerOpen_;
         if (!mixerOpen_ && !headless) noDevice = Mix_GetError();
     } else if (headless) {
@@ -83,7 +92,8 @@ Audio::Audio(Engine& engine) : engine_(engine) {
         started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (started_) {
             Mix_Init(MIX_INIT_OGG);
-            mixerOpen_ = OpenMixer();
+            mixerOpen_ = OpenMixer(kSilentBufferFrames);
+            bufferFrames_ = mixerOpen_ ? kSilentBufferFrames : 0;
         }
     }
     freeChannels_.reserve(32);
@@ -106,6 +116,7 @@ void Audio::Shutdown() {
         Mix_CloseAudio();
         Mix_Quit();
         mixerOpen_ = false;
+        bufferFrames_ = 0;
     }
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     started_ = false;
