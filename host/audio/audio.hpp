@@ -57,8 +57,9 @@ public:
     // Master volume, 0..1.
     float Volume() const { return volume_; }
     void Volume(float v);
-    // Sample frames per mixing buffer of the open device (0 when none is open): small on the
-    // silent device, so closing it does not wait for a drain nobody hears.
+    // Sample frames per mixing buffer of the open device (0 when none is open): a few
+    // milliseconds' worth on the silent device, so closing it does not wait for a drain nobody
+    // hears.
     int BufferFrames() const { return bufferFrames_; }
     // One-shots still sounding.
     int OneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
