@@ -34,8 +34,19 @@ bool SoundCardPresent() {
     return std::filesystem::exists("/dev/dsp", ec);
 }
 
-bool OpenMixer() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+// How a device is opened. SDL waits two buffers' time for a device to drain when it closes, and
+// the silent device sleeps one buffer's time between mixes. On the silent device nothing audible
+// can be lost: it takes a buffer of a few milliseconds, so a run exits at once (SDL sleeps whole
+// milliseconds, so the buffer stays above one), and the rate and channels of the game's sounds
+// (11025 Hz mono), so loading them converts no more than the sample format.
+struct DeviceFormat {
+    int frequency, channels, bufferFrames;
+};
+constexpr DeviceFormat kDevice{44100, 2, 1024};
+constexpr DeviceFormat kSilentDevice{11025, 1, 32};
+
+bool OpenMixer(const DeviceFormat& f) {
+    if (Mix_OpenAudio(f.frequency, MIX_DEFAULT_FORMAT, f.channels, f.bufferFrames) != 0) return false;
     Mix_AllocateChannels(Audio::kOneShotChannels);
     return true;
 }
@@ -64,7 +75,9 @@ Audio::Audio(Engine& engine) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         started_ = true;
         Mix_Init(MIX_INIT_OGG);
-        mixerOpen_ = OpenMixer();
+        const DeviceFormat& format = headless ? kSilentDevice : kDevice;
+        mixerOpen_ = OpenMixer(format);
+        bufferFrames_ = mixerOpen_ ? format.bufferFrames : 0;
         silent_ = headless || !mixerOpen_;
         if (!mixerOpen_ && !headless) noDevice = Mix_GetError();
     } else if (headless) {
@@ -83,7 +96,8 @@ Audio::Audio(Engine& engine) : engine_(engine) {
         started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (started_) {
             Mix_Init(MIX_INIT_OGG);
-            mixerOpen_ = OpenMixer();
+            mixerOpen_ = OpenMixer(kSilentDevice);
+            bufferFrames_ = mixerOpen_ ? kSilentDevice.bufferFrames : 0;
         }
     }
     freeChannels_.reserve(32);
@@ -106,6 +120,7 @@ void Audio::Shutdown() {
         Mix_CloseAudio();
         Mix_Quit();
         mixerOpen_ = false;
+        bufferFrames_ = 0;
     }
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     started_ = false;

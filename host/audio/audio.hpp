@@ -57,6 +57,10 @@ public:
     // Master volume, 0..1.
     float Volume() const { return volume_; }
     void Volume(float v);
+    // Sample frames per mixing buffer of the open device (0 when none is open): a few
+    // milliseconds' worth on the silent device, so closing it does not wait for a drain nobody
+    // hears.
+    int BufferFrames() const { return bufferFrames_; }
     // One-shots still sounding.
     int OneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
 
@@ -79,6 +83,7 @@ private:
     bool mixerOpen_ = false;
     bool silent_ = true;
     float volume_ = 1;
+    int bufferFrames_ = 0;
     int reserved_ = 0;
     std::vector<int> freeChannels_;
     std::vector<AudioSource*> sources_; // index: channel

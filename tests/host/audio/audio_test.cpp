@@ -38,6 +38,17 @@ TEST_F(AudioTest, ClipsAreFoundByPathAndKnowTheirLength) {
     EXPECT_TRUE(audio_.Silent());
 }
 
+TEST_F(AudioTest, TheSilentDeviceMixesInSmallBuffersSoItClosesAtOnce) {
+    ASSERT_TRUE(audio_.Silent());
+    EXPECT_GT(audio_.BufferFrames(), 0);
+    EXPECT_LE(audio_.BufferFrames(), 128);
+    auto click = audio_.Clip("sample/sounds/click");
+    ASSERT_TRUE(click);
+    EXPECT_NEAR(click->Length(), 0.08f, 1e-3); // still decoded, whatever the device's rate
+    audio_.Shutdown();
+    EXPECT_EQ(audio_.BufferFrames(), 0);
+}
+
 TEST_F(AudioTest, AMissingClipIsNoneAndReportedOnce) {
     Host::LogCapture log;
     EXPECT_FALSE(audio_.Clip("sample/sounds/nothing"));
