@@ -9,9 +9,9 @@
 #include <random>
 
 #include "alloc_counter.hpp"
-#include "framework/core/air_movement.hpp"
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/air_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/movements/air/air_movement_variable.hpp"
 #include "game/play/progress/life_and_score.hpp"
 #include "game/play/hero/life_bars.hpp"

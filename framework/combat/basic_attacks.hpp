@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/combat/damage_info.hpp"
-#include "framework/core/movement.hpp"
+#include "framework/core/movement/movement.hpp"
 
 namespace Kinetra {
 

@@ -5,7 +5,7 @@
 
 #include "framework/core/basic_raycast.hpp"
 #include "framework/core/character.hpp"
-#include "framework/core/movement.hpp"
+#include "framework/core/movement/movement.hpp"
 #include "host/core/log.hpp"
 #include "host/physics/collider2d.hpp"
 #include "host/core/registry.hpp"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
-#include "framework/core/climb_movement.hpp"
-#include "framework/core/damage_movement.hpp"
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/special_movement.hpp"
-#include "framework/core/wall_movement.hpp"
+#include "framework/core/movement/climb_movement.hpp"
+#include "framework/core/movement/damage_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/special_movement.hpp"
+#include "framework/core/movement/wall_movement.hpp"
 #include "framework/input/disabled_input.hpp"
 #include "framework/core/gravity.hpp"
 #include "framework/input/input.hpp"

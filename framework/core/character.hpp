@@ -8,7 +8,7 @@
 #include "framework/core/basic_raycast.hpp"
 #include "framework/core/character_events.hpp"
 #include "framework/core/mob.hpp"
-#include "framework/core/movement.hpp"
+#include "framework/core/movement/movement.hpp"
 #include "framework/platforms/platform.hpp"
 #include "framework/combat/damage_info.hpp"
 #include "host/core/component.hpp"

@@ -1,4 +1,4 @@
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/core/base_movement.hpp"
+#include "framework/core/movement/base_movement.hpp"
 #include "host/core/event.hpp"
 
 namespace Kinetra {

@@ -1,4 +1,4 @@
-#include "framework/core/base_movement.hpp"
+#include "framework/core/movement/base_movement.hpp"
 
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"

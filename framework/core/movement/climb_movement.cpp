@@ -1,4 +1,4 @@
-#include "framework/core/climb_movement.hpp"
+#include "framework/core/movement/climb_movement.hpp"
 
 #include "host/core/registry.hpp"
 

@@ -1,4 +1,4 @@
-#include "framework/core/damage_movement.hpp"
+#include "framework/core/movement/damage_movement.hpp"
 
 #include "host/core/registry.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/combat/damage_info.hpp"
-#include "framework/core/base_movement.hpp"
+#include "framework/core/movement/base_movement.hpp"
 
 namespace Kinetra {
 

@@ -1,4 +1,4 @@
-#include "framework/core/ground_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
 
 #include "framework/core/character.hpp"
 #include "host/core/registry.hpp"

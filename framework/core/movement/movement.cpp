@@ -1,4 +1,4 @@
-#include "framework/core/movement.hpp"
+#include "framework/core/movement/movement.hpp"
 
 #include "framework/core/additional_condition.hpp"
 #include "framework/core/character.hpp"

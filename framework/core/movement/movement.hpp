@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/core/animation_state.hpp"
-#include "framework/core/movement_info.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/movement_info.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/core/raycast_type.hpp"
 #include "host/core/component.hpp"
 

@@ -1,4 +1,4 @@
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 
 #include <functional>
 

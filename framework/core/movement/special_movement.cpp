@@ -1,4 +1,4 @@
-#include "framework/core/special_movement.hpp"
+#include "framework/core/movement/special_movement.hpp"
 
 #include "host/core/registry.hpp"
 

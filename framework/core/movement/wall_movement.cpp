@@ -1,4 +1,4 @@
-#include "framework/core/wall_movement.hpp"
+#include "framework/core/movement/wall_movement.hpp"
 
 #include "host/core/registry.hpp"
 

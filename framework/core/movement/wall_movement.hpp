@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "framework/core/base_movement.hpp"
+#include "framework/core/movement/base_movement.hpp"
 
 namespace Kinetra {
 

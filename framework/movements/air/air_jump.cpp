@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
 #include "framework/movements/ground/ground_movement_balance_on_edge.hpp"
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 #include "host/core/log.hpp"

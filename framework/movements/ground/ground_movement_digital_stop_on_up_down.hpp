@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "framework/core/ground_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
 
 namespace Kinetra {
 

@@ -1,6 +1,6 @@
 #include "game/play/hero/torvik.hpp"
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/hero_hooks.hpp"
 #include "game/play/enemies/boss.hpp"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/combat/basic_attacks.hpp"
-#include "framework/core/air_movement.hpp"
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/special_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/special_movement.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 #include "support/character_fixture.hpp"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/character_loader.hpp"
-#include "framework/core/damage_movement.hpp"
+#include "framework/core/movement/damage_movement.hpp"
 #include "framework/input/disabled_input.hpp"
 #include "host/core/log.hpp"
 #include "support/character_fixture.hpp"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/additional_condition.hpp"
-#include "framework/core/air_movement.hpp"
-#include "framework/core/movement.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/air_movement.hpp"
+#include "framework/core/movement/movement.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/platforms/platform.hpp"
 #include "host/core/log.hpp"
 #include "support/character_fixture.hpp"

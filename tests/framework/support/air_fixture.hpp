@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/hero_hooks.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "support/character_fixture.hpp"
 
 namespace TestSupport {

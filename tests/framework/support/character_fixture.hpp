@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/gravity.hpp"
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
 #include "host/core/layers.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/core/air_movement.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/gravity.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/air_movement.hpp"
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/air_movement.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/movements/air/air_movement_variable.hpp"
 #include "framework/input/touch_button.hpp"
 #include "game/play/enemies/enemy_base.hpp"

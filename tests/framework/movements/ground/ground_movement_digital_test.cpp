@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/ground_movement.hpp"
-#include "framework/core/movement_variable.hpp"
+#include "framework/core/movement/ground_movement.hpp"
+#include "framework/core/movement/movement_variable.hpp"
 #include "framework/movements/ground/ground_movement_balance_on_edge.hpp"
 #include "framework/movements/ground/ground_movement_curve_driven.hpp"
 #include "framework/movements/ground/ground_movement_digital.hpp"
