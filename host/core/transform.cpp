@@ -8,10 +8,19 @@
 namespace Host {
 
 void Transform::MarkChanged() {
-    ++poseEpoch_;
     changed_ = true;
     ++poseVersion_;
+    for (PoseObserver* o : poseObservers_) o->OnPoseChanged();
     for (auto* c : children_) c->MarkChanged();
+}
+
+void Transform::AddPoseObserver(PoseObserver& observer) {
+    if (std::find(poseObservers_.begin(), poseObservers_.end(), &observer) == poseObservers_.end())
+        poseObservers_.push_back(&observer);
+}
+
+void Transform::RemovePoseObserver(PoseObserver& observer) {
+    poseObservers_.erase(std::remove(poseObservers_.begin(), poseObservers_.end(), &observer), poseObservers_.end());
 }
 
 void Transform::LocalPosition(Vector3 p) {

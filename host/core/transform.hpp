@@ -9,6 +9,16 @@ namespace Host {
 
 class GameObject;
 
+// Told when the world pose of a watched transform changes: its own move, an ancestor's, or a
+// new parent. Physics watches the transforms of its colliders and bodies and syncs only those.
+class PoseObserver {
+public:
+    virtual void OnPoseChanged() = 0;
+
+protected:
+    ~PoseObserver() = default;
+};
+
 enum class Space { World, Self };
 
 // Position, rotation about z (degrees) and scale of a scene object, with its parent and
@@ -65,10 +75,13 @@ public:
     void ClearChanged() { changed_ = false; }
     // Counts every change of the world pose of this object (its own or an ancestor's).
     uint64_t PoseVersion() const { return poseVersion_; }
-    // Process-wide counts of pose changes and of parent changes of any transform: a consumer
-    // that mirrors poses (physics) skips its scan while neither has moved.
-    static uint64_t PoseEpoch() { return poseEpoch_; }
+    // Process-wide count of parent changes of any transform.
     static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+
+    // Observers are told of every change of this world pose until removed; an observer must
+    // remove itself before it dies. Adding the same observer twice adds it once.
+    void AddPoseObserver(PoseObserver& observer);
+    void RemovePoseObserver(PoseObserver& observer);
 
 private:
     friend class GameObject;
@@ -84,7 +97,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     bool changed_ = true;
     uint64_t poseVersion_ = 1;
-    static inline uint64_t poseEpoch_ = 0;
+    std::vector<PoseObserver*> poseObservers_;
     static inline uint64_t hierarchyEpoch_ = 0;
 };
 

@@ -89,6 +89,10 @@ void Collider2D::RegisterFields(ClassBuilder<Collider2D>& b) {
     b.Field("isTrigger", &Collider2D::isTrigger_);
 }
 
+void Collider2D::OnPoseChanged() {
+    if (core_) core_->PoseChanged(*this);
+}
+
 void Collider2D::OnEnable() {
     ValidateSettings();
     PhysicsWorld::Of(GameObject().GetEngine()).Core().AddCollider(*this);

@@ -5,6 +5,7 @@
 #include "host/core/component.hpp"
 #include "host/core/math.hpp"
 #include "host/core/registry.hpp"
+#include "host/core/transform.hpp"
 
 class b2Body;
 class b2Fixture;
@@ -40,7 +41,7 @@ protected:
 // Base of the 2D colliders. A collider moves with the nearest enabled Rigidbody2D on its own
 // object or an ancestor; without one it is static (and still follows its object when code
 // moves it). Queries see it while it is enabled on an active object.
-class Collider2D : public Component {
+class Collider2D : public Component, private PoseObserver {
 public:
     Collider2D();
     ~Collider2D() override;
@@ -76,6 +77,7 @@ protected:
 
 private:
     friend class detail::PhysicsCore;
+    void OnPoseChanged() override;
 
     Vector2 offset_{};
     bool isTrigger_ = false;
@@ -87,6 +89,7 @@ private:
     b2Body* b2body_ = nullptr;    // the Box2D body holding its fixtures
     bool ownsB2Body_ = false;     // a static body of its own
     bool built_ = false;
+    bool poseQueued_ = false; // in the world's list of colliders to sync
     bool writeBackSynced_ = false;
     bool hasIgnores_ = false;
     int cachedLayer_ = 0;

@@ -26,6 +26,14 @@ struct RaycastHit2D {
     Rigidbody2D* Rigidbody() const;
 };
 
+// One ray of a batch (see Physics2D::RaycastBatch).
+struct RayQuery {
+    Vector2 origin;
+    Vector2 direction;
+    float distance = 0;
+    uint32_t layerMask = 0;
+};
+
 // Queries and settings of the current engine's physics world (see docs/physics.md). Every
 // query first writes objects moved by code to their bodies. Queries see triggers, test layer
 // masks of all 32 layers, and write into buffers the caller owns.
@@ -47,6 +55,9 @@ public:
     // `results.size()` are written. Returns how many were written.
     static int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
                           float distance = kMaxDistance, uint32_t layerMask = kDefaultRaycastLayers);
+    // Casts each ray as Raycast does, its closest hit into the entry of `hits` of the same
+    // index, with one sync for the whole batch. `hits` needs at least as many entries as `rays`.
+    static void RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits);
     static RaycastHit2D Linecast(Vector2 start, Vector2 end, uint32_t layerMask = kDefaultRaycastLayers);
     static int LinecastAll(Vector2 start, Vector2 end, std::span<RaycastHit2D> results,
                            uint32_t layerMask = kDefaultRaycastLayers);

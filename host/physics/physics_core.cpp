@@ -132,6 +132,10 @@ PhysicsCore::PhysicsCore(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, 
     world_.SetContactFilter(this);
     world_.SetContactListener(this);
     colliders_.reserve(256);
+    movedColliders_.reserve(64);
+    syncingColliders_.reserve(64);
+    movedBodies_.reserve(32);
+    syncingBodies_.reserve(32);
     solidPairs_.reserve(64);
     triggerPairs_.reserve(64);
     scratchPairs_.reserve(64);
@@ -144,6 +148,8 @@ PhysicsCore::PhysicsCore(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, 
 PhysicsCore::~PhysicsCore() {
     // The engine tears objects down before its services; anything left only forgets us.
     for (Collider2D* c : colliders_) {
+        c->Transform().RemovePoseObserver(*c);
+        c->poseQueued_ = false;
         c->core_ = nullptr;
         c->b2body_ = nullptr;
         c->body_ = nullptr;
@@ -151,6 +157,8 @@ PhysicsCore::~PhysicsCore() {
         c->built_ = false;
     }
     for (Rigidbody2D* rb : bodies_) {
+        rb->Transform().RemovePoseObserver(*rb);
+        rb->poseQueued_ = false;
         rb->core_ = nullptr;
         rb->b2body_ = nullptr;
         rb->colliders_.clear();
@@ -170,6 +178,7 @@ void PhysicsCore::AddCollider(Collider2D& c) {
                          [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; }),
         &c);
     pendingColliders_.push_back(&c);
+    c.Transform().AddPoseObserver(c);
 }
 
 void PhysicsCore::RemoveCollider(Collider2D& c, bool report) {
@@ -180,6 +189,11 @@ void PhysicsCore::RemoveCollider(Collider2D& c, bool report) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), &c),
                             pendingColliders_.end());
+    c.Transform().RemovePoseObserver(c);
+    if (c.poseQueued_) {
+        movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), &c), movedColliders_.end());
+        c.poseQueued_ = false;
+    }
     c.core_ = nullptr;
     // Receivers run last: they may switch this very collider on again.
     if (report) DeliverImmediate(base);
@@ -193,6 +207,7 @@ void PhysicsCore::AddBody(Rigidbody2D& rb) {
                          [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->id_ < b->id_; }),
         &rb);
     pendingBodies_.push_back(&rb);
+    rb.Transform().AddPoseObserver(rb);
 }
 
 void PhysicsCore::RemoveBody(Rigidbody2D& rb) {
@@ -212,6 +227,11 @@ void PhysicsCore::RemoveBody(Rigidbody2D& rb) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     pendingBodies_.erase(std::remove(pendingBodies_.begin(), pendingBodies_.end(), &rb),
                          pendingBodies_.end());
+    rb.Transform().RemovePoseObserver(rb);
+    if (rb.poseQueued_) {
+        movedBodies_.erase(std::remove(movedBodies_.begin(), movedBodies_.end(), &rb), movedBodies_.end());
+        rb.poseQueued_ = false;
+    }
     rb.core_ = nullptr;
 }
 
@@ -409,11 +429,22 @@ void PhysicsCore::Gravity(Vector2 g) {
 
 // ---------------------------------------------------------------- sync and step
 
+void PhysicsCore::PoseChanged(Collider2D& c) {
+    if (c.poseQueued_) return;
+    c.poseQueued_ = true;
+    movedColliders_.push_back(&c);
+}
+
+void PhysicsCore::PoseChanged(Rigidbody2D& rb) {
+    if (rb.poseQueued_) return;
+    rb.poseQueued_ = true;
+    movedBodies_.push_back(&rb);
+}
+
 void PhysicsCore::Sync() {
-    const uint64_t pose = Transform::PoseEpoch();
     const uint64_t hierarchy = Transform::HierarchyEpoch();
-    if (pose == syncedPoseEpoch_ && hierarchy == syncedHierarchyEpoch_ && pendingBodies_.empty() &&
-        pendingColliders_.empty())
+    if (movedBodies_.empty() && movedColliders_.empty() && hierarchy == syncedHierarchyEpoch_ &&
+        pendingBodies_.empty() && pendingColliders_.empty())
         return;
 
     if (!pendingBodies_.empty()) {
@@ -426,51 +457,60 @@ void PhysicsCore::Sync() {
         pendingBodies_.clear();
     }
 
+    // Moved objects in id order, bodies first: the order the simulation sees them in does not
+    // depend on the order they moved in.
     const bool reparented = hierarchy != syncedHierarchyEpoch_;
-    if (pose != syncedPoseEpoch_ || reparented) {
-        for (Rigidbody2D* rb : bodies_) {
-            if (!rb->b2body_) continue;
-            const Transform& t = rb->Transform();
-            const uint64_t v = t.PoseVersion();
-            if (v == rb->syncedVersion_) continue;
-            rb->syncedVersion_ = v;
+    syncingBodies_.swap(movedBodies_);
+    std::sort(syncingBodies_.begin(), syncingBodies_.end(), [](auto* a, auto* b) { return a->id_ < b->id_; });
+    for (Rigidbody2D* rb : syncingBodies_) {
+        rb->poseQueued_ = false;
+        if (!rb->b2body_) continue;
+        const Transform& t = rb->Transform();
+        const uint64_t v = t.PoseVersion();
+        if (v == rb->syncedVersion_) continue;
+        rb->syncedVersion_ = v;
+        b2Vec2 p = ToB2(t.Position().XY());
+        float a = t.Rotation() * Mathf::Deg2Rad;
+        if (!Finite(p) || !std::isfinite(a)) continue; // the body keeps its last pose
+        rb->b2body_->SetTransform(p, a);
+        if (rb->b2body_->GetType() != b2_staticBody) rb->b2body_->SetAwake(true);
+        rb->lastPosition_ = FromB2(p);
+        rb->lastAngle_ = a;
+    }
+    syncingBodies_.clear();
+
+    syncingColliders_.swap(movedColliders_);
+    std::sort(syncingColliders_.begin(), syncingColliders_.end(), [](auto* a, auto* b) { return a->id_ < b->id_; });
+    for (Collider2D* c : syncingColliders_) {
+        c->poseQueued_ = false;
+        if (!c->built_) continue;
+        const Transform& t = c->Transform();
+        const uint64_t v = t.PoseVersion();
+        if (v == c->syncedVersion_) continue;
+        if (reparented && FindBody(*c) != c->body_) {
+            DestroyShapes(*c, true);
+            pendingColliders_.push_back(c);
+            continue;
+        }
+        c->syncedVersion_ = v;
+        Vector2 pos, scale;
+        float angle;
+        ComputeRelative(*c, pos, angle, scale);
+        if (!Close(pos.x, c->relPosition_.x) || !Close(pos.y, c->relPosition_.y) ||
+            !CloseAngle(angle, c->relAngle_) || !Close(scale.x, c->relScale_.x) ||
+            !Close(scale.y, c->relScale_.y)) {
+            c->relPosition_ = pos;
+            c->relAngle_ = angle;
+            c->relScale_ = scale;
+            RecreateFixtures(*c);
+        }
+        if (c->ownsB2Body_) {
             b2Vec2 p = ToB2(t.Position().XY());
             float a = t.Rotation() * Mathf::Deg2Rad;
-            if (!Finite(p) || !std::isfinite(a)) continue; // the body keeps its last pose
-            rb->b2body_->SetTransform(p, a);
-            if (rb->b2body_->GetType() != b2_staticBody) rb->b2body_->SetAwake(true);
-            rb->lastPosition_ = FromB2(p);
-            rb->lastAngle_ = a;
-        }
-        for (Collider2D* c : colliders_) {
-            if (!c->built_) continue;
-            const Transform& t = c->Transform();
-            const uint64_t v = t.PoseVersion();
-            if (v == c->syncedVersion_) continue;
-            if (reparented && FindBody(*c) != c->body_) {
-                DestroyShapes(*c, true);
-                pendingColliders_.push_back(c);
-                continue;
-            }
-            c->syncedVersion_ = v;
-            Vector2 pos, scale;
-            float angle;
-            ComputeRelative(*c, pos, angle, scale);
-            if (!Close(pos.x, c->relPosition_.x) || !Close(pos.y, c->relPosition_.y) ||
-                !CloseAngle(angle, c->relAngle_) || !Close(scale.x, c->relScale_.x) ||
-                !Close(scale.y, c->relScale_.y)) {
-                c->relPosition_ = pos;
-                c->relAngle_ = angle;
-                c->relScale_ = scale;
-                RecreateFixtures(*c);
-            }
-            if (c->ownsB2Body_) {
-                b2Vec2 p = ToB2(t.Position().XY());
-                float a = t.Rotation() * Mathf::Deg2Rad;
-                if (Finite(p) && std::isfinite(a)) c->b2body_->SetTransform(p, a);
-            }
+            if (Finite(p) && std::isfinite(a)) c->b2body_->SetTransform(p, a);
         }
     }
+    syncingColliders_.clear();
 
     if (!pendingColliders_.empty()) {
         std::sort(pendingColliders_.begin(), pendingColliders_.end(),
@@ -482,7 +522,6 @@ void PhysicsCore::Sync() {
         pendingColliders_.clear();
     }
 
-    syncedPoseEpoch_ = Transform::PoseEpoch();
     syncedHierarchyEpoch_ = hierarchy;
 }
 

@@ -64,12 +64,26 @@ void FillHit(RaycastHit2D& hit, const RayHitRecord& r, float length) {
 } // namespace
 
 RaycastHit2D PhysicsCore::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
+    Sync();
+    return CastSynced(origin, direction, distance, mask);
+}
+
+void PhysicsCore::RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits) {
+    const size_t n = std::min(rays.size(), hits.size());
+    if (n == 0) return;
+    Sync();
+    for (size_t i = 0; i < n; ++i) {
+        const RayQuery& q = rays[i];
+        hits[i] = CastSynced(q.origin, q.direction, q.distance, q.layerMask);
+    }
+}
+
+RaycastHit2D PhysicsCore::CastSynced(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
     RaycastHit2D hit;
     b2RayCastInput input;
     float length = 0;
     b2Vec2 unit;
     if (!MakeRay(origin, direction, distance, input, length, unit)) return hit;
-    Sync();
     const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
     const b2Vec2 p1 = input.p1;
     const b2Vec2 back = -unit;

@@ -59,6 +59,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     return core_->Raycast(origin, direction, distance, layerMask);
 }
 
+void PhysicsWorld::RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits) {
+    core_->RaycastBatch(rays, hits);
+}
+
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
                              float distance, uint32_t layerMask) {
     return core_->RaycastAll(origin, direction, results, distance, layerMask);
@@ -153,6 +157,10 @@ void Physics2D::Gravity(Vector2 gravity) {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
     return PhysicsWorld::Current().Raycast(origin, direction, distance, layerMask);
+}
+
+void Physics2D::RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits) {
+    PhysicsWorld::Current().RaycastBatch(rays, hits);
 }
 
 int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,

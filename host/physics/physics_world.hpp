@@ -35,6 +35,7 @@ public:
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask);
     int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
                    uint32_t layerMask);
+    void RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits);
     Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask);
     int OverlapCircleAll(Vector2 center, float radius, std::span<Ref<Collider2D>> results,
                          uint32_t layerMask);

@@ -38,6 +38,10 @@ void Rigidbody2D::RegisterFields(ClassBuilder<Rigidbody2D>& b) {
     b.Field("freezeRotation", &Rigidbody2D::freezeRotation_);
 }
 
+void Rigidbody2D::OnPoseChanged() {
+    if (core_) core_->PoseChanged(*this);
+}
+
 void Rigidbody2D::OnEnable() {
     ValidateSettings();
     PhysicsWorld::Of(GameObject().GetEngine()).Core().AddBody(*this);

@@ -4,6 +4,7 @@
 
 #include "host/core/component.hpp"
 #include "host/core/math.hpp"
+#include "host/core/transform.hpp"
 #include "host/pools/spawn_reset.hpp"
 #include "host/core/registry.hpp"
 #include "host/core/transform.hpp"
@@ -23,7 +24,7 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 // A 2D rigid body. Colliders on its object and on descendants (down to the next body) move
 // with it. A dynamic body writes its pose to its object after every physics step; moving the
 // object by code teleports the body before the next query or step. Angles are degrees.
-class Rigidbody2D final : public Component, public SpawnResettable {
+class Rigidbody2D final : public Component, public SpawnResettable, private PoseObserver {
 public:
     Rigidbody2D();
     ~Rigidbody2D() override;
@@ -91,8 +92,11 @@ private:
     Vector2 pendingForce_{};
     float pendingTorque_ = 0;
 
+    void OnPoseChanged() override;
+
     uint32_t id_;
     detail::PhysicsCore* core_ = nullptr;
+    bool poseQueued_ = false; // in the world's list of bodies to sync
     b2Body* b2body_ = nullptr;
     std::vector<Collider2D*> colliders_;
     uint64_t syncedVersion_ = 0;

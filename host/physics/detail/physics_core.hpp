@@ -110,11 +110,16 @@ public:
     void ApplyMass(Rigidbody2D& rb);
 
     // ---- Frame
+    // Called by a registered collider or body when its transform's world pose changed.
+    void PoseChanged(Collider2D& c);
+    void PoseChanged(Rigidbody2D& rb);
+    // Brings the simulation up to the poses that changed since the last sync.
     void Sync();
     void Step(float dt);
 
     // ---- Queries
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
+    void RaycastBatch(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits);
     int RaycastAll(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
                    uint32_t mask);
     int Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
@@ -158,6 +163,9 @@ private:
     void Refilter(Collider2D& c);
     void RefreshLayers();
 
+    // the closest hit of one ray, on poses already synced
+    RaycastHit2D CastSynced(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
+
     // stepping
     void ApplyPendingForces();
     void WriteBack();
@@ -182,7 +190,10 @@ private:
     std::vector<Rigidbody2D*> bodies_;   // registered, by id
     std::vector<Collider2D*> pendingColliders_;
     std::vector<Rigidbody2D*> pendingBodies_;
-    uint64_t syncedPoseEpoch_ = ~uint64_t{0};
+    // Registered colliders and bodies whose transforms moved since the last sync, with the
+    // lists they are swapped into while a sync works through them.
+    std::vector<Collider2D*> movedColliders_, syncingColliders_;
+    std::vector<Rigidbody2D*> movedBodies_, syncingBodies_;
     uint64_t syncedHierarchyEpoch_ = ~uint64_t{0};
 
     std::array<uint32_t, 32> layerMasks_;

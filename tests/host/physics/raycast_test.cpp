@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "host/core/layers.hpp"
 #include "physics_helpers.hpp"
@@ -98,6 +99,25 @@ TEST_F(RaycastTest, ClosestHitFollowsTheRules) {
     }
 }
 
+// A batch gives each ray exactly the hit a cast of its own gives, bad rays included.
+TEST_F(RaycastTest, ABatchGivesEveryRayItsOwnClosestHit) {
+    std::vector<RayQuery> rays;
+    for (const RayCase& c : kRayCases) rays.push_back({c.origin, c.direction, c.distance, c.mask});
+    std::vector<RaycastHit2D> hits(rays.size() + 1);
+    Physics2D::RaycastBatch(rays, hits);
+    for (size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE(kRayCases[i].name);
+        const RaycastHit2D one = Physics2D::Raycast(rays[i].origin, rays[i].direction, rays[i].distance, rays[i].layerMask);
+        EXPECT_EQ(hits[i].Collider(), one.Collider());
+        EXPECT_EQ(hits[i].distance, one.distance);
+        EXPECT_EQ(hits[i].point, one.point);
+        EXPECT_EQ(hits[i].normal, one.normal);
+    }
+    EXPECT_FALSE(hits.back()) << "an entry past the rays stays untouched";
+    Physics2D::RaycastBatch(rays, std::span<RaycastHit2D>(hits.data(), 2)); // a short buffer takes the first rays
+    EXPECT_EQ(hits[0].GameObject()->Name(), "A");
+}
+
 TEST_F(RaycastTest, AllHitsComeInDistanceOrderIntoTheCallersBuffer) {
     std::array<RaycastHit2D, 8> hits;
     int n = Physics2D::RaycastAll({0, 0}, {1, 0}, hits, 20, Physics2D::kAllLayers);
@@ -178,6 +198,13 @@ TEST(RaycastSync, ACastSeesObjectsMovedInThisFrame) {
          [](GameObject&, GameObject& h) {
              h.Transform().Position({3, 10});
          }},
+        {"grandparent moved",
+         [](GameObject& t, GameObject& h) {
+             auto& middle = h.GetEngine().CreateObject("Middle");
+             middle.Transform().SetParent(&h.Transform());
+             t.Transform().SetParent(&middle.Transform());
+         },
+         [](GameObject&, GameObject& h) { h.Transform().Position({3, 10}); }},
         {"parent changed",
          [](GameObject&, GameObject& h) {
              h.Transform().Position({3, 10});
@@ -199,6 +226,27 @@ TEST(RaycastSync, ACastSeesObjectsMovedInThisFrame) {
         EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
         EXPECT_FALSE(Physics2D::Raycast({-5, 10}, {1, 0}, 10)) << "still seen where it was";
     }
+}
+
+// A collider that moved and then went before the next cast leaves nothing behind; one that
+// comes back is seen where it is now.
+TEST(RaycastSync, AColliderThatMovedAndWentIsNotHit) {
+    TestScene scene;
+    auto& gone = Box(scene, "Gone", {0, 10});
+    auto& off = Box(scene, "Off", {0, 20});
+    scene.Step();
+    gone.Transform().Position({3, 10});
+    off.Transform().Position({3, 20});
+    gone.SetActive(false);
+    scene.GetEngine().Destroy(gone);
+    off.GetComponent<BoxCollider2D>()->Enabled(false);
+    EXPECT_FALSE(Physics2D::Raycast({0, 10}, {1, 0}, 10));
+    EXPECT_FALSE(Physics2D::Raycast({0, 20}, {1, 0}, 10));
+    scene.Step();
+    EXPECT_FALSE(Physics2D::Raycast({0, 10}, {1, 0}, 10));
+    off.Transform().Position({5, 20});
+    off.GetComponent<BoxCollider2D>()->Enabled(true);
+    EXPECT_NEAR(Physics2D::Raycast({0, 20}, {1, 0}, 10).distance, 4.5f, 1e-4f);
 }
 
 TEST(RaycastSync, RotationAndScaleOfTheObjectShapeTheCollider) {
