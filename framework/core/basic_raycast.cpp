@@ -24,17 +24,65 @@ float UnsignedAngle(Host::Vector2 a, Host::Vector2 b) {
     return std::acos(std::clamp(Host::Vector2::Dot(a, b) / m, -1.0f, 1.0f)) * Host::Mathf::Rad2Deg;
 }
 
+float SignedRotation(float r) { return r > 180 ? r - 360 : r; }
+
 float BodyRotation(const BasicRaycast& ray) {
     const Host::Transform* t = ray.Transform();
-    if (!t) return 0;
-    float r = t->Rotation();
-    return r > 180 ? r - 360 : r;
+    return t ? SignedRotation(t->Rotation()) : 0;
+}
+
+// The smart rays' lengths: a minimum, stretched by how far the body moves toward the ray's
+// side this frame.
+float FeetLength(const IMob& mob, float rotation, float frameTime) {
+    Host::Vector2 v = mob.Velocity();
+    if (v.y >= 0 && rotation == 0) return NoAllocationSmartFeetcast::minFeetLength;
+    return NoAllocationSmartFeetcast::minFeetLength +
+           frameTime * (std::fabs(std::sin(rotation * Host::Mathf::Deg2Rad) * v.x) - v.y);
+}
+
+float HeadLength(const IMob& mob, float frameTime) {
+    float vy = mob.Velocity().y;
+    return NoAllocationSmartFeetcast::minFeetLength + (vy > 0 ? vy * frameTime : 0.0f);
+}
+
+float SideLength(const IMob& mob, Kinetra::RaycastType type, float frameTime) {
+    float vx = mob.Velocity().x;
+    bool toward = (type == Kinetra::RaycastType::SIDE_RIGHT && vx > 0) || (type == Kinetra::RaycastType::SIDE_LEFT && vx < 0);
+    return NoAllocationSmartSidecast::minSideLength + (toward ? std::fabs(vx) * frameTime : 0.0f);
+}
+
+// The direction of a ray type before the body's rotation; false for a type that is no single
+// direction.
+bool UnrotatedDirection(Kinetra::RaycastType type, Host::Vector2& d) {
+    switch (type) {
+    case Kinetra::RaycastType::SIDE_LEFT: d = {-1, 0}; return true;
+    case Kinetra::RaycastType::SIDE_RIGHT: d = {1, 0}; return true;
+    case Kinetra::RaycastType::FOOT: d = {0, -1}; return true;
+    case Kinetra::RaycastType::HEAD: d = {0, 1}; return true;
+    default: return false;
+    }
 }
 
 void ReportMissingMob() { Host::Log::Error("Smart Raycasts need a Mob (Character) Reference"); }
 
 // Casts once per probed layer of `mask` into `hits`: an entry stays filled when `counts`
-// accepts its hit, else the next probe overwrites it; unfilled entries end empty.
+// accepts its hit, else the next probe overwrites it; unfilled entries end empty. `probe(layer)`
+// gives the hit of one layer's probe.
+template <class Probe, class Counts>
+std::span<const Host::RaycastHit2D> FillLayers(std::vector<Host::RaycastHit2D>& hits, int mask, Host::Vector2 direction,
+                                               Probe probe, Counts counts) {
+    size_t filled = 0;
+    int index = 0;
+    for (int layer : kProbedLayers) {
+        if (filled >= hits.size()) break;
+        if (!(mask & (1 << layer))) continue;
+        hits[filled] = probe(layer, index++);
+        if (counts(hits[filled], direction)) ++filled;
+    }
+    for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
+    return hits;
+}
+
 template <class Counts>
 std::span<const Host::RaycastHit2D> CastLayers(const BasicRaycast& ray, std::vector<Host::RaycastHit2D>& hits, int mask,
                                                Counts counts) {
@@ -45,17 +93,54 @@ std::span<const Host::RaycastHit2D> CastLayers(const BasicRaycast& ray, std::vec
     const Host::Vector2 origin = ray.WorldPosition();
     const Host::Vector2 direction = ray.GetDirection();
     const float distance = ray.Length() + ray.LookAhead();
-    size_t filled = 0;
+    return FillLayers(hits, mask, direction, [&](int layer, int) {
+        return Host::Physics2D::Raycast(origin, direction, distance, 1u << layer);
+    }, counts);
+}
+
+// One probe per probed layer of `mask`, all with the same geometry; the first index, or -1.
+int AddLayerProbes(RayBatch& batch, Host::RayQuery query, int mask) {
+    int first = -1;
     for (int layer : kProbedLayers) {
-        if (filled >= hits.size()) break;
         if (!(mask & (1 << layer))) continue;
-        hits[filled] = Host::Physics2D::Raycast(origin, direction, distance, 1u << layer);
-        if (counts(hits[filled], direction)) ++filled;
+        query.layerMask = 1u << layer;
+        const int i = batch.Add(query);
+        if (first < 0) first = i;
     }
-    for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
-    return hits;
+    return first;
+}
+
+// The hits of probes added by AddLayerProbes, filled as CastLayers fills them.
+template <class Counts>
+std::span<const Host::RaycastHit2D> CollectLayers(const RayBatch& batch, int first, std::vector<Host::RaycastHit2D>& hits,
+                                                  int mask, Host::Vector2 direction, Counts counts) {
+    if (first < 0) {
+        std::fill(hits.begin(), hits.end(), Host::RaycastHit2D{});
+        return hits;
+    }
+    return FillLayers(hits, mask, direction, [&](int, int index) { return batch.Hit(first + index); }, counts);
 }
 } // namespace
+
+// ---- Batches
+
+RayBasis RayBasis::Of(const Host::Transform* t) {
+    RayBasis b;
+    b.transform = t;
+    b.frameTime = TimeManager::FrameTime();
+    if (!t) return b;
+    b.position = t->Position().XY();
+    b.rotation = t->Rotation();
+    const float r = b.rotation * Host::Mathf::Deg2Rad;
+    b.cos = std::cos(r);
+    b.sin = std::sin(r);
+    return b;
+}
+
+void RayBatch::Cast() {
+    if (hits_.size() < queries_.size()) hits_.resize(queries_.size());
+    Host::Physics2D::RaycastBatch(queries_, hits_);
+}
 
 // ---- BasicRaycast
 
@@ -69,12 +154,7 @@ Host::Vector2 BasicRaycast::WorldPosition() const { return WorldExtent() - GetDi
 
 Host::Vector2 BasicRaycast::GetDirection() const {
     Host::Vector2 d;
-    switch (RaycastType()) {
-    case Kinetra::RaycastType::SIDE_LEFT: d = {-1, 0}; break;
-    case Kinetra::RaycastType::SIDE_RIGHT: d = {1, 0}; break;
-    case Kinetra::RaycastType::FOOT: d = {0, -1}; break;
-    case Kinetra::RaycastType::HEAD: d = {0, 1}; break;
-    default:
+    if (!UnrotatedDirection(RaycastType(), d)) {
         Host::Log::Error("Trying to get a raycast direction for an invalid raycast type: " +
                          std::to_string(static_cast<int>(RaycastType())));
         return {0, 0};
@@ -87,6 +167,32 @@ Host::RaycastHit2D BasicRaycast::GetRaycastHit() {
     if (Disabled()) return {};
     return Host::Physics2D::Raycast(WorldPosition(), GetDirection(), Length() + LookAhead(), static_cast<uint32_t>(LayerMask()));
 }
+
+Host::RayQuery BasicRaycast::QueryFor(const RayBasis& basis) const {
+    const Host::Transform* t = Transform();
+    const RayBasis own = t == basis.transform ? RayBasis{} : RayBasis::Of(t);
+    const RayBasis& b = t == basis.transform ? basis : own;
+    Host::Vector2 d;
+    if (!UnrotatedDirection(RaycastType(), d)) return {{}, GetDirection(), 0, 0}; // logs the bad type; casts nothing
+    if (t) d = b.Rotate(d);
+    const float length = ProbeLength(b);
+    const Host::Vector2 worldExtent = t ? b.position + b.Rotate(extent) : extent;
+    return {worldExtent - d * length, d, length + LookAhead(), 0};
+}
+
+float BasicRaycast::ProbeLength(const RayBasis&) const { return Length(); }
+
+void BasicRaycast::Probe(const RayBasis&, RayBatch&) { firstProbe_ = -1; }
+
+void BasicRaycast::ProbeLayers(const RayBasis& basis, RayBatch& batch) {
+    firstProbe_ = -1;
+    if (Disabled()) return;
+    const Host::RayQuery query = QueryFor(basis);
+    probeDirection_ = query.direction;
+    firstProbe_ = AddLayerProbes(batch, query, layerMask);
+}
+
+std::span<const Host::RaycastHit2D> BasicRaycast::Collect(const RayBatch&) { return GetRaycastHits(); }
 
 std::span<const Host::RaycastHit2D> BasicRaycast::GetRaycastHits() {
     allHits_.clear();
@@ -113,6 +219,13 @@ std::span<const Host::RaycastHit2D> NoAllocationRaycast::CastLayerByLayer() {
     return CastLayers(*this, hits, layerMask, [this](const Host::RaycastHit2D& h, Host::Vector2) { return Counts(h); });
 }
 
+void NoAllocationRaycast::Probe(const RayBasis& basis, RayBatch& batch) { ProbeLayers(basis, batch); }
+
+std::span<const Host::RaycastHit2D> NoAllocationRaycast::Collect(const RayBatch& batch) {
+    return CollectLayers(batch, firstProbe_, hits, layerMask, probeDirection_,
+                         [this](const Host::RaycastHit2D& h, Host::Vector2) { return Counts(h); });
+}
+
 bool NoAllocationSmartFeetcast::Counts(const Host::RaycastHit2D& hit) const {
     return hit.collider && !(character && character->IsColliderIgnored(hit.collider.Get()));
 }
@@ -122,10 +235,12 @@ float NoAllocationSmartFeetcast::Length() const {
         ReportMissingMob();
         return minFeetLength;
     }
-    Host::Vector2 v = character->Velocity();
-    float rotation = BodyRotation(*this);
-    if (v.y >= 0 && rotation == 0) return minFeetLength;
-    return minFeetLength + TimeManager::FrameTime() * (std::fabs(std::sin(rotation * Host::Mathf::Deg2Rad) * v.x) - v.y);
+    return FeetLength(*character, BodyRotation(*this), TimeManager::FrameTime());
+}
+
+float NoAllocationSmartFeetcast::ProbeLength(const RayBasis& basis) const {
+    if (!character) return Length();
+    return FeetLength(*character, SignedRotation(basis.rotation), basis.frameTime);
 }
 
 float NoAllocationSmartHeadcast::Length() const {
@@ -133,8 +248,11 @@ float NoAllocationSmartHeadcast::Length() const {
         ReportMissingMob();
         return minFeetLength;
     }
-    float vy = character->Velocity().y;
-    return minFeetLength + (vy > 0 ? vy * TimeManager::FrameTime() : 0.0f);
+    return HeadLength(*character, TimeManager::FrameTime());
+}
+
+float NoAllocationSmartHeadcast::ProbeLength(const RayBasis& basis) const {
+    return character ? HeadLength(*character, basis.frameTime) : Length();
 }
 
 // ---- Side rays
@@ -144,10 +262,11 @@ float NoAllocationSmartSidecast::Length() const {
         ReportMissingMob();
         return minSideLength;
     }
-    float vx = character->Velocity().x;
-    bool toward = (RaycastType() == Kinetra::RaycastType::SIDE_RIGHT && vx > 0) ||
-                  (RaycastType() == Kinetra::RaycastType::SIDE_LEFT && vx < 0);
-    return minSideLength + (toward ? std::fabs(vx) * TimeManager::FrameTime() : 0.0f);
+    return SideLength(*character, RaycastType(), TimeManager::FrameTime());
+}
+
+float NoAllocationSmartSidecast::ProbeLength(const RayBasis& basis) const {
+    return character ? SideLength(*character, RaycastType(), basis.frameTime) : Length();
 }
 
 void NoAllocationSmartSidecast::LayerMask(int mask) {
@@ -170,6 +289,15 @@ std::span<const Host::RaycastHit2D> NoAllocationSmartSidecast::GetRaycastHits() 
     return CastLayers(*this, hits, layerMask, [this](const Host::RaycastHit2D& h, Host::Vector2 direction) {
         return h.collider && h.fraction > 0 && IsSideHit(h, direction);
     });
+}
+
+void NoAllocationSmartSidecast::Probe(const RayBasis& basis, RayBatch& batch) { ProbeLayers(basis, batch); }
+
+std::span<const Host::RaycastHit2D> NoAllocationSmartSidecast::Collect(const RayBatch& batch) {
+    return CollectLayers(batch, firstProbe_, hits, layerMask, probeDirection_,
+                         [this](const Host::RaycastHit2D& h, Host::Vector2 direction) {
+                             return h.collider && h.fraction > 0 && IsSideHit(h, direction);
+                         });
 }
 
 Host::RaycastHit2D NoAllocationSmartSidecast::GetRaycastHit() {

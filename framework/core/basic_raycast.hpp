@@ -12,6 +12,42 @@ namespace Kinetra {
 
 class IMob;
 
+// The world pose of the transform a set of rays hangs on, read once for all of them: a
+// character's rays share its transform, so a pass of eleven rays reads it (and works out its
+// sine and cosine) once. Rotating by a basis gives exactly what Host::Rotate gives.
+struct RayBasis {
+    const Host::Transform* transform = nullptr; // none: the world origin, unrotated
+    Host::Vector2 position;
+    float rotation = 0; // degrees, as Transform::Rotation gives it
+    float cos = 1, sin = 0;
+    float frameTime = 0; // the framework's frame time, read once for the pass
+
+    static RayBasis Of(const Host::Transform* t);
+    Host::Vector2 Rotate(Host::Vector2 v) const {
+        if (rotation == 0) return v;
+        return {v.x * cos - v.y * sin, v.x * sin + v.y * cos};
+    }
+};
+
+// The probes of a pass of rays, cast together with one physics sync. Rays add their probes,
+// the batch casts them, and each ray reads its hits back by the indices it was given. Its
+// buffers keep their capacity, so a steady pass allocates nothing.
+class RayBatch {
+public:
+    void Clear() { queries_.clear(); }
+    int Add(const Host::RayQuery& query) {
+        queries_.push_back(query);
+        return static_cast<int>(queries_.size()) - 1;
+    }
+    int Size() const { return static_cast<int>(queries_.size()); }
+    void Cast();
+    const Host::RaycastHit2D& Hit(int index) const { return hits_[static_cast<size_t>(index)]; }
+
+private:
+    std::vector<Host::RayQuery> queries_;
+    std::vector<Host::RaycastHit2D> hits_;
+};
+
 // One ray of a body: cast from `Length` inside the body edge (`extent`, in the transform's
 // local space) for Length + LookAhead along the ray type's direction.
 class BasicRaycast {
@@ -53,8 +89,25 @@ public:
     virtual Host::Vector2 GetDirection() const;
     virtual void Init() {}
 
+    // Batched casting: Probe adds this ray's probes to `batch`, `basis` being the pose of the
+    // transform the caller read once (used when it is this ray's transform); after the batch
+    // is cast, Collect gives the same hits GetRaycastHits would. The base forms cast on their
+    // own in Collect.
+    virtual void Probe(const RayBasis& basis, RayBatch& batch);
+    virtual std::span<const Host::RaycastHit2D> Collect(const RayBatch& batch);
+
 protected:
+    // The origin, direction and full length (Length + LookAhead) of this ray for its body
+    // posed at `basis`.
+    Host::RayQuery QueryFor(const RayBasis& basis) const;
+    // Length() for this ray's transform posed at `basis`.
+    virtual float ProbeLength(const RayBasis& basis) const;
+    // Adds one probe per probed layer of the layer mask (none when disabled).
+    void ProbeLayers(const RayBasis& basis, RayBatch& batch);
+
     std::vector<Host::RaycastHit2D> allHits_;
+    int firstProbe_ = -1; // this ray's first probe in the batch being cast; -1: none
+    Host::Vector2 probeDirection_;
 };
 
 // A ray with a fixed hit buffer (one entry per probed layer, at most MAX_HITS).
@@ -71,6 +124,9 @@ public:
     std::span<const Host::RaycastHit2D> GetRaycastHits() override;
 
     std::vector<Host::RaycastHit2D> hits;
+
+    void Probe(const RayBasis& basis, RayBatch& batch) override;
+    std::span<const Host::RaycastHit2D> Collect(const RayBatch& batch) override;
 
 protected:
     // Whether a probe's hit fills its buffer entry.
@@ -99,11 +155,15 @@ public:
 
 protected:
     bool Counts(const Host::RaycastHit2D& hit) const override;
+    float ProbeLength(const RayBasis& basis) const override;
 };
 
 class NoAllocationSmartHeadcast : public NoAllocationSmartFeetcast {
 public:
     float Length() const override;
+
+protected:
+    float ProbeLength(const RayBasis& basis) const override;
 };
 
 class NoAllocationSmartSidecast : public BasicRaycast, public IRaycastColliderWithIMob {
@@ -125,6 +185,11 @@ public:
     void LayerMask(int mask) override;
     Host::RaycastHit2D GetRaycastHit() override;
     std::span<const Host::RaycastHit2D> GetRaycastHits() override;
+    void Probe(const RayBasis& basis, RayBatch& batch) override;
+    std::span<const Host::RaycastHit2D> Collect(const RayBatch& batch) override;
+
+protected:
+    float ProbeLength(const RayBasis& basis) const override;
 
 private:
     bool IsSideHit(const Host::RaycastHit2D& hit, Host::Vector2 direction) const;

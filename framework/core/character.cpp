@@ -115,8 +115,13 @@ const std::vector<BasicRaycast*>& Character::Colliders() {
 
 void Character::DoBaseCollisionsForRaycastType(RaycastType mask) {
     const auto& rays = Colliders();
+    const RayBasis basis = RayBasis::Of(&Transform());
+    rayBatch.Clear();
+    for (BasicRaycast* ray : rays)
+        if (BelongsTo(ray->RaycastType(), mask)) ray->Probe(basis, rayBatch);
+    if (rayBatch.Size() > 0) rayBatch.Cast();
     for (size_t i = 0; i < rays.size(); ++i)
-        if (BelongsTo(rays[i]->RaycastType(), mask)) currentCollisions[i] = rays[i]->GetRaycastHits();
+        if (BelongsTo(rays[i]->RaycastType(), mask)) currentCollisions[i] = rays[i]->Collect(rayBatch);
     UpdateClosestColliders(mask);
 }
 
@@ -238,7 +243,7 @@ void Character::Init() {
         // ones after it ready, as it always has.
         ClaimDefaults();
         for (size_t i = movements.size(); i-- > 0;) InitMovement(movements[i]);
-        UpdateMinimumWallColliders();
+        UpdateListSummary();
     }
     movementsStale = false; // the variants the wrappers just created are in the list already
 
@@ -330,12 +335,14 @@ void Character::ClaimDefaults() {
     }
 }
 
-void Character::UpdateMinimumWallColliders() {
+void Character::UpdateListSummary() {
     minimumWallColliders = 999;
+    hasAttacks = false;
     for (const MovementSlot& slot : movements) {
         Movement* walled = slot.movement ? slot.movement.Get() : slot.source.Get();
         if (walled->Family() == MovementFamily::WALL)
             minimumWallColliders = std::min(minimumWallColliders, static_cast<WallMovement*>(walled)->RequiredColliders());
+        hasAttacks = hasAttacks || slot.family == MovementFamily::ATTACK;
     }
 }
 
@@ -388,7 +395,7 @@ void Character::RebuildMovements() {
     for (size_t i = movements.size(); i-- > 0;)
         if (!movements[i].movement) InitMovement(movements[i]);
     if (std::erase_if(movements, [](const MovementSlot& s) { return !s.movement; }) > 0) place(); // failed wrappers stay out
-    UpdateMinimumWallColliders();
+    UpdateListSummary();
     movementsStale = false; // variants created just now are in the list already
 
     if (!DefaultGroundMovement()) Host::Log::Warning("The character has no ground movement left");
@@ -534,7 +541,7 @@ void Character::TransitionMovementControl() {
     };
 
     // Attacks first: at most one starts per frame; during a running attack only a combo may start.
-    bool started = false;
+    bool started = !hasAttacks;
     for (int i = 0; i < count && !started; ++i) {
         BasicAttacks* attack = AttackAt(i);
         if (!attack || !MovementEligible(attack, true, wallPlatform)) continue;

@@ -266,7 +266,9 @@ protected:
     void InitMovement(MovementSlot& slot);
     // The defaults of each family: its last member in list order (a wrapper by its own family).
     void ClaimDefaults();
-    void UpdateMinimumWallColliders();
+    // What arbitration reads of the movement list, worked out when it changes: the fewest wall
+    // rays any wall movement needs, and whether any attack is in it.
+    void UpdateListSummary();
     // Rebuilds a stale list, except inside the frame step, which keeps the list it started with.
     void RefreshMovements();
     // Collects the movements again: those still there keep their entries and the one in
@@ -304,6 +306,7 @@ protected:
 
     std::vector<std::unique_ptr<BasicRaycast>> feetRays, leftRays, rightRays, headRays;
     std::vector<BasicRaycast*> colliders;
+    RayBatch rayBatch; // the probes of one pass of rays
     bool collidersBuilt = false;
     std::vector<std::span<const Host::RaycastHit2D>> currentCollisions;
     std::vector<int> closestColliders;
@@ -323,6 +326,7 @@ protected:
     int currentFacingDirection = 0;
     bool grounded = false;
     int minimumWallColliders = 999;
+    bool hasAttacks = false;
     int ladderLayerNumber = -1, wallLayerNumber = -1;
     float previousRotation = 0;
     float previousRotationProperty = 0;
