@@ -15,6 +15,7 @@ void GameObject::Layer(int layer) {
         Log::Error("GameObject: layer " + std::to_string(layer) + " is outside 0..31 on '" + name_ + "'");
         return;
     }
+    if (layer != layer_) ++layerEpoch_;
     layer_ = layer;
 }
 

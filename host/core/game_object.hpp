@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int Layer() const { return layer_; }
     void Layer(int layer);
+    // Process-wide count of layer changes of any object: a consumer that caches layers
+    // (physics) rereads them only when it moved.
+    static uint64_t LayerEpoch() { return layerEpoch_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -109,6 +113,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerEpoch_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -377,6 +377,8 @@ void PhysicsCore::Refilter(Collider2D& c) {
 }
 
 void PhysicsCore::RefreshLayers() {
+    if (GameObject::LayerEpoch() == refreshedLayerEpoch_) return;
+    refreshedLayerEpoch_ = GameObject::LayerEpoch();
     for (Collider2D* c : colliders_) {
         if (!c->built_) continue;
         int layer = c->GameObject().Layer();

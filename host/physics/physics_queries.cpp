@@ -42,9 +42,13 @@ bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2RayCastInput& 
         return false;
     const float m = std::max(std::fabs(direction.x), std::fabs(direction.y));
     if (!(m > 0)) return false;
-    const float x = direction.x / m, y = direction.y / m; // scaled first: no overflow in the length
-    const float len = std::sqrt(x * x + y * y);
-    unit.Set(x / len, y / len);
+    if (m == 1 && (direction.x == 0 || direction.y == 0)) {
+        unit.Set(direction.x, direction.y); // a unit axis, as rays along the body's axes are
+    } else {
+        const float x = direction.x / m, y = direction.y / m; // scaled first: no overflow in the length
+        const float len = std::sqrt(x * x + y * y);
+        unit.Set(x / len, y / len);
+    }
     length = std::min(distance, Physics2D::kMaxDistance);
     input.p1 = ToB2(origin);
     input.p2 = input.p1 + length * unit;

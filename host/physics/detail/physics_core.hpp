@@ -195,6 +195,7 @@ private:
     std::vector<Collider2D*> movedColliders_, syncingColliders_;
     std::vector<Rigidbody2D*> movedBodies_, syncingBodies_;
     uint64_t syncedHierarchyEpoch_ = ~uint64_t{0};
+    uint64_t refreshedLayerEpoch_ = ~uint64_t{0};
 
     std::array<uint32_t, 32> layerMasks_;
     std::vector<uint64_t> ignoredPairs_; // sorted
