@@ -32,6 +32,8 @@
 #include "framework/input/disabled_input.hpp"
 #include "framework/input/engra_input.hpp"
 #include "framework/input/input.hpp"
+#include "framework/input/multi_platform_enabler.hpp"
+#include "framework/input/multi_platform_scaler.hpp"
 #include "framework/input/standard_input.hpp"
 #include "framework/input/touch_button.hpp"
 #include "framework/input/touch_button_exit.hpp"
@@ -100,6 +102,9 @@
     X(DisabledInput) \
     X(EngraInput) \
     X(Input) \
+    X(MultiPlatformEnablerCondition) \
+    X(MultiPlatformEnabler) \
+    X(MultiPlatformScaler) \
     X(StandardInput) \
     X(TouchButton) \
     X(TouchButtonExit) \
