@@ -11,7 +11,11 @@
 #include "framework/animation/engra_sprite_direction_facer.hpp"
 #include "framework/animation/left_right_animator_override_direction_facer.hpp"
 #include "framework/animation/legacy_animation_bridge.hpp"
+#include "framework/animation/model_rotation_direction_facer.hpp"
 #include "framework/animation/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/rovant_animation_bridge_2d_with_transitions.hpp"
+#include "framework/animation/rovant_animation_bridge_3d.hpp"
+#include "framework/animation/rovant_root_animation_matcher.hpp"
 #include "framework/animation/simple_character.hpp"
 #include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
@@ -32,6 +36,8 @@
 #include "framework/input/disabled_input.hpp"
 #include "framework/input/engra_input.hpp"
 #include "framework/input/input.hpp"
+#include "framework/input/multi_platform_enabler.hpp"
+#include "framework/input/multi_platform_scaler.hpp"
 #include "framework/input/standard_input.hpp"
 #include "framework/input/touch_button.hpp"
 #include "framework/input/touch_button_exit.hpp"
@@ -74,8 +80,14 @@
     X(LeftRightAnimatorOverrideDirectionFacer) \
     X(LegacyAnimation) \
     X(LegacyAnimationBridge) \
+    X(ModelRotationDirectionFacer) \
     X(AnimatorControllerMapping) \
     X(RovantAnimationBridge_2D) \
+    X(AnimationTransitionMapping) \
+    X(RovantAnimationBridge_2DWithTransitions) \
+    X(RovantAnimationBridge_3D) \
+    X(RovantAnimationBridge_3DExtraParams) \
+    X(RovantRootAnimationMatcher) \
     /* framework/core/ */ \
     X(BaseCollisions) \
     X(BasicRaycast) \
@@ -100,6 +112,9 @@
     X(DisabledInput) \
     X(EngraInput) \
     X(Input) \
+    X(MultiPlatformEnablerCondition) \
+    X(MultiPlatformEnabler) \
+    X(MultiPlatformScaler) \
     X(StandardInput) \
     X(TouchButton) \
     X(TouchButtonExit) \

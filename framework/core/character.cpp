@@ -263,8 +263,8 @@ void Character::Init() {
     wallLayerNumber = Host::Layers::NameToLayer(wallLayerOrTagName);
     if (!disabledInput) disabledInput = GetComponentInChildren<DisabledInput>();
 
-    // 8. input
-    if (!fatal && !input) {
+    // 8. input: looked for even after a fatal error, so every fault of the set-up is reported
+    if (!input) {
         auto inputs = Host::Engine::Get().FindObjectsOfType<Kinetra::Input>();
         auto isA = [](Kinetra::Input* in, const char* cls) {
             const Host::ClassInfo* info = Host::Registry::Find(cls);
@@ -668,6 +668,16 @@ void Character::DoBaseCollisions(RaycastType mask) {
 }
 
 // ---------------------------------------------------------------- ladders, walls, slopes
+
+const char* CharacterRotationTypeExtensions::GetDescription(CharacterRotationType type) {
+    switch (type) {
+    case CharacterRotationType::TRANSFORM_TO_AVERAGE: return "Rotate about the characters transform and rotate to the average position.";
+    case CharacterRotationType::COLLIDING_TO_AVERAGE:
+        return "Rotate around the middle of the colliding feet and rotate to the average position. Default.";
+    case CharacterRotationType::MIDDLE_TO_AVERAGE: return "Rotate about the middle of the feet and rotate to the average position.";
+    }
+    return "No information available.";
+}
 
 void Character::CheckForLadder() {
     if (defaultLadderMovement == -1) return;

@@ -67,6 +67,11 @@ struct LevelProgress {
 
 enum class CharacterRotationType : int32_t { TRANSFORM_TO_AVERAGE = 0, COLLIDING_TO_AVERAGE = 1, MIDDLE_TO_AVERAGE = 2 };
 
+struct CharacterRotationTypeExtensions {
+    // The editor's text for a rotation type.
+    static const char* GetDescription(CharacterRotationType type);
+};
+
 // The framework's 2D character controller. Every frame it hands control to exactly one of its
 // movements, lets it move the body, resolves collisions by rays, tracks grounded, ladder, wall
 // and slope state, and raises animation-state changes.

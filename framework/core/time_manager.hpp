@@ -37,6 +37,8 @@ public:
     void Pause(bool setTimeScale);
     void UnPause(bool setTimeScale);
     void UnPause(float newTimeScale);
+    // A double (UnPause(0.5)) would be as close to bool as to float; it is a time scale.
+    void UnPause(double newTimeScale) { UnPause(static_cast<float>(newTimeScale)); }
     void UnPause(int) = delete; // say true/false or a float time scale
 
     virtual void OnGamePaused();

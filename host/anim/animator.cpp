@@ -13,7 +13,7 @@
 
 namespace Host {
 
-HOST_REGISTER(Animator, "Host::Animator", HOST_FIELD(controller), HOST_FIELD(speed));
+HOST_REGISTER(Animator, "Host::Animator", HOST_FIELD(controller), HOST_FIELD(speed), HOST_FIELD(applyRootMotion));
 
 namespace {
 const std::string& NoName() {
@@ -42,6 +42,82 @@ int AnimatorController::FindState(std::string_view name) const {
     for (size_t i = 0; i < states_.size(); ++i)
         if (states_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+int AnimatorController::FindParameter(std::string_view name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void AnimatorLibrary::ReadParametersAndTransitions(const DataValue& doc, const std::string& file, AnimatorController& c) {
+    if (const DataValue* params = doc.Find("parameters"); params && params->IsArray()) {
+        for (const auto& p : params->AsArray()) {
+            const DataValue* name = p.Find("name");
+            const DataValue* type = p.Find("type");
+            if (!name || !name->IsString() || name->AsString().empty() || c.FindParameter(name->AsString()) >= 0) {
+                Log::Warning(file + ": a parameter needs a name of its own; skipped");
+                continue;
+            }
+            AnimatorParameter param;
+            param.name = name->AsString();
+            const std::string kind = type && type->IsString() ? type->AsString() : "float";
+            if (kind == "int") param.type = AnimatorParameterType::Int;
+            else if (kind == "bool") param.type = AnimatorParameterType::Bool;
+            else if (kind != "float") Log::Warning(file + ": parameter '" + param.name + "' has no type '" + kind + "'; a float");
+            if (const DataValue* d = p.Find("default")) {
+                if (d->IsNumber()) param.defaultValue = static_cast<float>(d->AsNumber());
+                else if (d->IsBool()) param.defaultValue = d->AsBool() ? 1.0f : 0.0f;
+            }
+            c.parameters_.push_back(std::move(param));
+        }
+    }
+    const DataValue* transitions = doc.Find("transitions");
+    if (!transitions || !transitions->IsArray()) return;
+    static const std::pair<const char*, AnimatorConditionMode> modes[] = {
+        {"if", AnimatorConditionMode::If},         {"ifNot", AnimatorConditionMode::IfNot},
+        {"greater", AnimatorConditionMode::Greater}, {"less", AnimatorConditionMode::Less},
+        {"equals", AnimatorConditionMode::Equals}, {"notEqual", AnimatorConditionMode::NotEqual},
+    };
+    for (const auto& t : transitions->AsArray()) {
+        const DataValue* from = t.Find("from");
+        const DataValue* to = t.Find("to");
+        AnimatorTransition tr;
+        const bool anyState = !from || (from->IsString() && from->AsString() == "any");
+        tr.from = anyState ? AnimatorTransition::kAnyState : (from->IsString() ? c.FindState(from->AsString()) : -2);
+        tr.to = to && to->IsString() ? c.FindState(to->AsString()) : -1;
+        if (tr.from == -2 || (tr.from < 0 && !anyState) || tr.to < 0) {
+            Log::Warning(file + ": a transition names a state the controller does not have; skipped");
+            continue;
+        }
+        if (const DataValue* e = t.Find("exitTime"); e && e->IsNumber()) tr.exitTime = static_cast<float>(e->AsNumber());
+        bool usable = true;
+        if (const DataValue* conds = t.Find("conditions"); conds && conds->IsArray()) {
+            for (const auto& cd : conds->AsArray()) {
+                const DataValue* param = cd.Find("parameter");
+                const DataValue* mode = cd.Find("mode");
+                AnimatorCondition cond;
+                cond.parameter = param && param->IsString() ? c.FindParameter(param->AsString()) : -1;
+                const auto* m = mode && mode->IsString()
+                                    ? std::find_if(std::begin(modes), std::end(modes),
+                                                   [&](const auto& pm) { return mode->AsString() == pm.first; })
+                                    : std::end(modes);
+                if (cond.parameter < 0 || m == std::end(modes)) {
+                    usable = false;
+                    break;
+                }
+                cond.mode = m->second;
+                if (const DataValue* th = cd.Find("threshold"); th && th->IsNumber())
+                    cond.threshold = static_cast<float>(th->AsNumber());
+                tr.conditions.push_back(cond);
+            }
+        }
+        if (!usable || (!tr.exitTime && tr.conditions.empty())) {
+            Log::Warning(file + ": a transition needs an exit time or conditions on declared parameters; skipped");
+            continue;
+        }
+        c.transitions_.push_back(std::move(tr));
+    }
 }
 
 AnimatorControllerRef AnimatorLibrary::Load(std::string_view path) {
@@ -114,6 +190,8 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
         }
         c->states_ = b->states_;
         c->default_ = b->default_;
+        c->parameters_ = b->parameters_;
+        c->transitions_ = b->transitions_;
         const DataValue* clips = doc.Find("clips");
         if (clips && !clips->IsObject()) {
             error = file + ": \"clips\" must map clip names to their replacements";
@@ -172,6 +250,9 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
         st.clip = sc;
         if (const DataValue* sp = s.Find("speed"); sp && sp->IsNumber())
             st.speed = static_cast<float>(sp->AsNumber());
+        if (const DataValue* rm = s.Find("rootMotion"); rm && rm->IsArray() && rm->AsArray().size() == 2 &&
+                                                       rm->AsArray()[0].IsNumber() && rm->AsArray()[1].IsNumber())
+            st.rootMotion = {static_cast<float>(rm->AsArray()[0].AsNumber()), static_cast<float>(rm->AsArray()[1].AsNumber())};
         c->states_.push_back(std::move(st));
     }
     if (c->states_.empty()) {
@@ -185,6 +266,7 @@ AnimatorControllerRef AnimatorLibrary::Build(const std::string& path, std::strin
                          "' is not listed; the first state is the default");
         c->default_ = std::max(0, idx);
     }
+    ReadParametersAndTransitions(doc, file, *c);
     return c;
 }
 
@@ -216,6 +298,17 @@ void Animator::Sync() const {
         state_ = controller ? controller->DefaultState() : -1;
         normalized_ = 0;
     }
+    // Parameters carry over by name: an override set has its controller's.
+    std::vector<float> values;
+    if (controller) {
+        values.reserve(controller->Parameters().size());
+        for (const AnimatorParameter& p : controller->Parameters()) {
+            const int old = applied_ ? applied_->FindParameter(p.name) : -1;
+            values.push_back(old >= 0 && static_cast<size_t>(old) < parameters_.size() ? parameters_[static_cast<size_t>(old)]
+                                                                                         : p.defaultValue);
+        }
+    }
+    parameters_.swap(values);
     applied_ = controller;
     shown_ = -1;
 }
@@ -286,6 +379,57 @@ float Animator::XScale() const {
     return Transform().LossyScale().x;
 }
 
+bool Animator::HasParameter(std::string_view name) const {
+    Sync();
+    return applied_ && applied_->FindParameter(name) >= 0;
+}
+
+bool Animator::SetParameter(std::string_view name, float value) {
+    Sync();
+    const int i = applied_ ? applied_->FindParameter(name) : -1;
+    if (i < 0 || !std::isfinite(value)) return false;
+    parameters_[static_cast<size_t>(i)] = value;
+    return true;
+}
+
+float Animator::Parameter(std::string_view name) const {
+    Sync();
+    const int i = applied_ ? applied_->FindParameter(name) : -1;
+    return i < 0 ? 0.0f : parameters_[static_cast<size_t>(i)];
+}
+
+bool Animator::SetFloat(std::string_view name, float value) { return SetParameter(name, value); }
+bool Animator::SetInteger(std::string_view name, int value) { return SetParameter(name, static_cast<float>(value)); }
+bool Animator::SetBool(std::string_view name, bool value) { return SetParameter(name, value ? 1.0f : 0.0f); }
+float Animator::GetFloat(std::string_view name) const { return Parameter(name); }
+int Animator::GetInteger(std::string_view name) const { return static_cast<int>(std::lround(Parameter(name))); }
+bool Animator::GetBool(std::string_view name) const { return Parameter(name) != 0; }
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    const float v = parameters_[static_cast<size_t>(c.parameter)];
+    switch (c.mode) {
+    case AnimatorConditionMode::If: return v != 0;
+    case AnimatorConditionMode::IfNot: return v == 0;
+    case AnimatorConditionMode::Greater: return v > c.threshold;
+    case AnimatorConditionMode::Less: return v < c.threshold;
+    case AnimatorConditionMode::Equals: return v == c.threshold;
+    case AnimatorConditionMode::NotEqual: return v != c.threshold;
+    }
+    return false;
+}
+
+void Animator::TakeTransition() {
+    for (const AnimatorTransition& t : applied_->Transitions()) {
+        if (t.from == AnimatorTransition::kAnyState ? t.to == state_ : t.from != state_) continue;
+        if (t.exitTime && normalized_ < *t.exitTime) continue;
+        if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimatorCondition& c) { return Holds(c); }))
+            continue;
+        state_ = t.to;
+        normalized_ = 0;
+        return;
+    }
+}
+
 void Animator::OnStart() {
     Sync();
     Show();
@@ -294,8 +438,14 @@ void Animator::OnStart() {
 void Animator::OnLateUpdate() {
     const AnimatorState* s = Current();
     if (!s || !s->clip) return;
+    const float dt = GameObject().GetEngine().DeltaTime() * speed * s->speed;
     float length = s->clip->Length();
-    if (length > 0) normalized_ += GameObject().GetEngine().DeltaTime() * speed * s->speed / length;
+    if (length > 0) normalized_ += dt / length;
+    if (applyRootMotion && (s->rootMotion.x != 0 || s->rootMotion.y != 0)) {
+        const float facing = Transform().LossyScale().x < 0 ? -1.0f : 1.0f;
+        Transform().Translate({s->rootMotion.x * facing * dt, s->rootMotion.y * dt, 0}, Space::World);
+    }
+    TakeTransition();
     Show();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/core/component.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/math.hpp"
 #include "host/core/registry.hpp"
 #include "host/render/sprite.hpp"
 
@@ -17,6 +19,35 @@ struct AnimatorState {
     std::shared_ptr<const SpriteAtlas> atlas; // the atlas `clip` belongs to
     const SpriteClip* clip = nullptr;
     float speed = 1;
+    // World units per second the state moves its object by, when the animator applies root
+    // motion; x is mirrored while the object faces left.
+    Vector2 rootMotion;
+};
+
+enum class AnimatorParameterType { Float, Int, Bool };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultValue = 0; // a bool is 0 or 1, an int a whole number
+};
+
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    int parameter = -1; // index into the controller's parameters
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+};
+
+// A move from one state (or from any other state) to another, taken once its conditions hold
+// and, with an exit time, once the state's normalised time has reached it.
+struct AnimatorTransition {
+    static constexpr int kAnyState = -1;
+    int from = kAnyState;
+    int to = 0;
+    std::optional<float> exitTime;
+    std::vector<AnimatorCondition> conditions;
 };
 
 // The states of a state-machine animator: each state shows one clip of an atlas. An override
@@ -31,6 +62,10 @@ public:
     const std::vector<AnimatorState>& States() const { return states_; }
     int FindState(std::string_view name) const;
     int DefaultState() const { return default_; }
+    const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
+    int FindParameter(std::string_view name) const;
+    // In the order they are tried.
+    const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
     // The controller an override set replaces clips of; nullptr for a plain controller.
     const std::shared_ptr<const AnimatorController>& Overrides() const { return base_; }
     const SpriteAtlas* Atlas() const { return atlas_.get(); }
@@ -42,6 +77,8 @@ private:
     std::shared_ptr<const SpriteAtlas> atlas_;
     std::shared_ptr<const AnimatorController> base_;
     std::vector<AnimatorState> states_;
+    std::vector<AnimatorParameter> parameters_;
+    std::vector<AnimatorTransition> transitions_;
     int default_ = 0;
 };
 
@@ -56,6 +93,7 @@ private:
     // Override sets over override sets, at most this many in a chain.
     static constexpr size_t kMaxNesting = 5;
     AnimatorControllerRef Build(const std::string& path, std::string& error);
+    static void ReadParametersAndTransitions(const DataValue& doc, const std::string& file, AnimatorController& c);
     Engine& engine_;
     std::map<std::string, AnimatorControllerRef, std::less<>> cache_;
     std::vector<std::string> building_; // paths being built, outermost first
@@ -75,10 +113,15 @@ class SpriteRenderer;
 // that does not loop holds its last frame. Time is scaled time: at time scale 0 it stands still.
 // Switching to another controller or override set keeps the current state and its time when
 // the new one has a state of that name, and goes to its default state otherwise.
+// Parameters are those the controller declares (setting another name changes nothing); after
+// each advance the first transition that applies is taken, at most one a frame, and its
+// state starts from time 0.
 class Animator : public Component {
 public:
     AnimatorControllerRef controller;
     float speed = 1;
+    // Moves the object by the states' root motion as they play.
+    bool applyRootMotion = false;
 
     const AnimatorControllerRef& Controller() const { return controller; }
     void Controller(AnimatorControllerRef c);
@@ -98,6 +141,16 @@ public:
     // The x scale of the animated object in the world: negative when it faces left.
     float XScale() const;
 
+    // False when the controller declares no such parameter.
+    bool HasParameter(std::string_view name) const;
+    bool SetFloat(std::string_view name, float value);
+    bool SetInteger(std::string_view name, int value);
+    bool SetBool(std::string_view name, bool value);
+    // 0 (false) for a parameter the controller does not declare.
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+
 protected:
     void OnStart() override;
     void OnLateUpdate() override;
@@ -106,11 +159,16 @@ private:
     const AnimatorState* Current() const;
     void Sync() const;
     void Show();
+    bool SetParameter(std::string_view name, float value);
+    float Parameter(std::string_view name) const;
+    bool Holds(const AnimatorCondition& c) const;
+    void TakeTransition();
 
     mutable AnimatorControllerRef applied_;
     mutable int state_ = -1;
     mutable float normalized_ = 0;
     mutable int shown_ = -1;
+    mutable std::vector<float> parameters_; // by the applied controller's parameter index
 };
 
 } // namespace Host

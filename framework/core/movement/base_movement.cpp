@@ -1,10 +1,22 @@
 #include "framework/core/movement/base_movement.hpp"
 
+#include <memory>
+
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
+
+namespace {
+// Asked of a detached instance, so a class that is no movement never joins the object, not
+// even for the one creation hook that attaching would run.
+bool IsMovementClass(const Host::ClassInfo* info) {
+    if (!info || !info->factory) return false;
+    const std::unique_ptr<Host::Component> probe = info->factory();
+    return dynamic_cast<Movement*>(probe.get()) != nullptr;
+}
+} // namespace
 
 bool BaseMovementCore::MovementEnabled() const { return implementation ? implementation->Enabled() : Enabled(); }
 
@@ -23,16 +35,13 @@ Movement* BaseMovementCore::Init(Character* c) {
     }
     const std::string& name = *movementType;
     const std::string className = "Kinetra::" + name;
-    const Host::ClassInfo* info = Host::Registry::Find(className);
-    if (!info || !info->factory) {
+    if (!IsMovementClass(Host::Registry::Find(className))) {
         Host::Log::Error("Provided class is not a Movement class: " + name);
         Host::Log::Error("Unable to create movement of type: " + name);
         return nullptr;
     }
-    Host::Component* created = GameObject().AddComponent(className);
-    auto* m = dynamic_cast<Movement*>(created);
+    auto* m = dynamic_cast<Movement*>(GameObject().AddComponent(className));
     if (!m) {
-        if (created) Host::Engine::Get().Destroy(*created);
         Host::Log::Error("Unable to create movement of type: " + name);
         return nullptr;
     }

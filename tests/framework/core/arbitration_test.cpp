@@ -52,6 +52,13 @@ struct AttackProbe : Kinetra::BasicAttacks {
 HOST_TEST_REGISTER(GroundProbe, "Tests::GroundProbe");
 HOST_TEST_REGISTER(WalkMovement, "Kinetra::TestWalk");
 
+// A registered class that is no movement; it counts the creation hooks it gets.
+int notMovementsCreated = 0;
+struct NotAMovement : Host::Component {
+    void OnCreate() override { ++notMovementsCreated; }
+};
+HOST_TEST_REGISTER(NotAMovement, "Kinetra::TestNotAMovement");
+
 struct Rig {
     Host::GameObject* object;
     Kinetra::Character* character;
@@ -165,17 +172,27 @@ TEST_F(Arbitration, AttacksComeFirstAndAnInsistingMovementKeepsControl) {
 }
 
 TEST(CharacterSetup, ConfigurationErrorsAreLoggedAndDisableTheCharacter) {
+    // Every step of the set-up runs: an error after a fatal one is still reported.
     struct Case {
         const char* name;
         bool gravity, collisions;
         int grounds;
+        bool input;
         std::vector<const char*> expected;
     } cases[] = {
-        {"one movement", true, true, 1,
+        {"one movement", true, true, 1, true,
          {"A character must have at least two Movements",
           "Major configuration error, aborting: A character must have a default ground movement"}},
-        {"no gravity", false, true, 2, {"A character must have a Gravity"}},
-        {"no collisions", true, false, 2, {"A character must have a BaseCollisions"}},
+        {"no gravity", false, true, 2, true, {"A character must have a Gravity"}},
+        {"no collisions", true, false, 2, true, {"A character must have a BaseCollisions"}},
+        {"one movement and no input", true, true, 1, false,
+         {"A character must have at least two Movements",
+          "Major configuration error, aborting: A character must have a default ground movement",
+          "Major configuration error, aborting: A character must have a default air movement",
+          "Major configuration error, aborting: The character doesn't have an assigned Input and no Inputs could be found in the scene."}},
+        {"no gravity and no input", false, true, 2, false,
+         {"A character must have a Gravity",
+          "Major configuration error, aborting: The character doesn't have an assigned Input and no Inputs could be found in the scene."}},
     };
     for (const auto& c : cases) {
         Host::TestScene scene;
@@ -183,7 +200,7 @@ TEST(CharacterSetup, ConfigurationErrorsAreLoggedAndDisableTheCharacter) {
         auto& e = scene.GetEngine();
         e.BeginBatch();
         auto& o = e.CreateObject("Broken");
-        o.AddComponent<ScriptedInput>();
+        if (c.input) o.AddComponent<ScriptedInput>();
         if (c.gravity) o.AddComponent<Kinetra::Gravity>();
         if (c.collisions) o.AddComponent<Kinetra::BaseCollisions>();
         auto& ch = o.AddComponent<Kinetra::Character>();
@@ -229,6 +246,20 @@ TEST(CharacterSetup, AWrapperCreatesItsVariantByNameOrReportsWhyNot) {
     EXPECT_NE(dynamic_cast<WalkMovement*>(made), nullptr);
     EXPECT_FALSE(made->Enabled());
     EXPECT_EQ(&made->GameObject(), hero.object);
+}
+
+TEST(CharacterSetup, AWrapperNamingAClassThatIsNoMovementNeverAttachesIt) {
+    Host::TestScene scene;
+    Host::LogCapture log;
+    auto hero = MakeCharacter(scene.GetEngine(), {0, 5});
+    auto& wrapper = hero.object->AddComponent<Kinetra::GroundMovement>();
+    wrapper.movementType = "TestNotAMovement";
+    notMovementsCreated = 0;
+    EXPECT_EQ(wrapper.Init(hero.character), nullptr);
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Provided class is not a Movement class: TestNotAMovement"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "Unable to create movement of type: TestNotAMovement"));
+    EXPECT_EQ(notMovementsCreated, 0);
+    EXPECT_EQ(hero.object->GetComponent<NotAMovement>(), nullptr);
 }
 
 TEST(AnimationEvents, RaisedOncePerChangeWithTheReusedRecord) {

@@ -75,7 +75,7 @@ TEST_F(Clock, UnPauseIsRefusedWhileThePauseMenuShowsASubMenu) {
     EXPECT_TRUE(TimeManager::Paused());
     EXPECT_EQ(unpaused, 0);
     menu.subMenuOpen = false;
-    clock->UnPause(0.5f);
+    clock->UnPause(0.5); // a double literal reads as the time scale, not as a flag
     EXPECT_FALSE(TimeManager::Paused());
     EXPECT_FLOAT_EQ(scene.GetEngine().TimeScale(), 0.5f);
     EXPECT_EQ(unpaused, 1);

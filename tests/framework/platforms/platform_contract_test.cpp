@@ -40,6 +40,17 @@ TEST(PlatformContract, ActivationRaisesOnlyOnARealChange) {
     EXPECT_EQ(deactivated, 1);
     EXPECT_FALSE(p.Activated());
 
+    // a character that activates it is carried in the record
+    auto hero = MakeCharacter(scene.GetEngine(), {0, 50});
+    scene.Step();
+    p.Activate(hero.character);
+    EXPECT_EQ(activated, 2);
+    EXPECT_EQ(carried, hero.character);
+    const Kinetra::Character* fired = nullptr;
+    auto f = p.Fired.Subscribe([&](Host::Object*, const Kinetra::CharacterEventArgs& e) { fired = e.Character; });
+    p.OnFired(hero.character);
+    EXPECT_EQ(fired, hero.character);
+
     auto& auto_ = scene.Create("Auto").AddComponent<Kinetra::Platform>();
     auto_.automaticActivation = Kinetra::PlatformActivationType::ACTIVATE_ON_START;
     scene.Step();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,110 @@ TEST_F(AnimatorScene, OverrideSetsThatComeBackToThemselvesFailWithTheirChain) {
     EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "override sets form a cycle: loop/a -> loop/b -> loop/a"));
     EXPECT_FALSE(Host::AnimatorController::Load("loop/b")); // its part of the cycle was remembered
     EXPECT_TRUE(Host::AnimatorController::Load("loop/twice"));
+}
+
+// A controller driven by parameters: any state goes to RUN while "State" is 110, the
+// one-shot ATTACK goes back to IDLE when it has played once, SLIDE moves 2 units a second.
+void WriteMachine(const std::filesystem::path& root) {
+    PresentationTest::WriteFile(root / "test/machine.controller.json", R"({
+  "atlas": "test/atlas", "defaultState": "IDLE",
+  "states": [
+    {"name": "IDLE", "clip": "idle"}, {"name": "RUN", "clip": "run"}, {"name": "ATTACK", "clip": "once"},
+    {"name": "SLIDE", "clip": "run", "rootMotion": [2, 0]}
+  ],
+  "parameters": [
+    {"name": "State", "type": "int", "default": 0}, {"name": "HasPlayed", "type": "bool"},
+    {"name": "VelocityX", "type": "float", "default": 0.5}
+  ],
+  "transitions": [
+    {"from": "any", "to": "RUN", "conditions": [{"parameter": "State", "mode": "equals", "threshold": 110}]},
+    {"from": "ATTACK", "to": "IDLE", "exitTime": 1},
+    {"from": "RUN", "to": "IDLE", "conditions": [{"parameter": "State", "mode": "less", "threshold": 100},
+                                                {"parameter": "HasPlayed", "mode": "if"}]},
+    {"from": "IDLE", "to": "NOWHERE", "exitTime": 1},
+    {"from": "IDLE", "to": "RUN", "conditions": [{"parameter": "Undeclared", "mode": "if"}]}
+  ]
+})");
+    PresentationTest::WriteFile(root / "test/machine_skate.overrides.json",
+                                R"({"controller": "test/machine", "clips": {"run": "alt_run"}})");
+}
+
+TEST_F(AnimatorScene, ParametersAreThoseTheControllerDeclares) {
+    WriteMachine(root_);
+    Host::LogCapture log;
+    auto& anim = scene_.Create("Hero").AddComponent<Host::Animator>();
+    anim.controller = Host::AnimatorController::Load("test/machine");
+    ASSERT_TRUE(anim.controller);
+    EXPECT_EQ(anim.controller->Transitions().size(), 3u); // the two broken ones are skipped, with a warning
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "names a state the controller does not have"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "conditions on declared parameters"));
+
+    EXPECT_FLOAT_EQ(anim.GetFloat("VelocityX"), 0.5f); // its default
+    EXPECT_TRUE(anim.SetInteger("State", 210));
+    EXPECT_EQ(anim.GetInteger("State"), 210);
+    EXPECT_TRUE(anim.SetBool("HasPlayed", true));
+    EXPECT_TRUE(anim.GetBool("HasPlayed"));
+    EXPECT_FALSE(anim.SetFloat("Speed", 3)); // not declared: nothing changes
+    EXPECT_FALSE(anim.HasParameter("Speed"));
+    EXPECT_FLOAT_EQ(anim.GetFloat("Speed"), 0);
+
+    anim.Controller(Host::AnimatorController::Load("test/machine_skate"));
+    EXPECT_EQ(anim.GetInteger("State"), 210); // an override set keeps the values
+    EXPECT_TRUE(anim.GetBool("HasPlayed"));
+}
+
+TEST_F(AnimatorScene, TransitionsFollowParametersAndExitTimes) {
+    WriteMachine(root_);
+    auto& obj = scene_.Create("Hero");
+    auto& sprite = obj.AddComponent<Host::SpriteRenderer>();
+    auto& anim = obj.AddComponent<Host::Animator>();
+    anim.controller = Host::AnimatorController::Load("test/machine");
+    scene_.Step();
+    EXPECT_EQ(anim.CurrentStateName(), "IDLE");
+
+    anim.SetInteger("State", 110);
+    scene_.Step(); // taken in the same frame's animator update
+    EXPECT_EQ(anim.CurrentStateName(), "RUN");
+    EXPECT_FLOAT_EQ(anim.NormalizedTime(), 0);
+    scene_.RunFor(0.15f);
+    EXPECT_EQ(anim.CurrentStateName(), "RUN");
+    EXPECT_NEAR(anim.NormalizedTime(), 0.375f, 1e-3); // the any-state transition does not restart its own state
+    EXPECT_EQ(sprite.sprite.Name(), "orange");
+
+    anim.SetInteger("State", 0); // both conditions must hold
+    scene_.Step();
+    EXPECT_EQ(anim.CurrentStateName(), "RUN");
+    anim.SetBool("HasPlayed", true);
+    scene_.Step();
+    EXPECT_EQ(anim.CurrentStateName(), "IDLE");
+
+    anim.Play("ATTACK"); // 0.2 s long, then back to IDLE
+    scene_.RunFor(0.15f);
+    EXPECT_EQ(anim.CurrentStateName(), "ATTACK");
+    scene_.RunFor(0.1f);
+    EXPECT_EQ(anim.CurrentStateName(), "IDLE");
+    EXPECT_EQ(sprite.sprite.Name(), "blue");
+}
+
+TEST_F(AnimatorScene, RootMotionMovesTheObjectOnlyWhenApplied) {
+    WriteMachine(root_);
+    auto& parent = scene_.Create("Character");
+    auto& model = scene_.Create("Model", &parent.Transform());
+    model.AddComponent<Host::SpriteRenderer>();
+    auto& anim = model.AddComponent<Host::Animator>();
+    anim.controller = Host::AnimatorController::Load("test/machine");
+    scene_.Step();
+    anim.Play("SLIDE");
+    scene_.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(model.Transform().Position().x, 0);
+
+    anim.applyRootMotion = true;
+    scene_.RunFor(0.5f);
+    EXPECT_NEAR(model.Transform().Position().x, 1, 0.02f);
+    parent.Transform().LocalScale({-1, 1, 1}); // facing left, it slides left
+    const float x = model.Transform().Position().x;
+    scene_.RunFor(0.5f);
+    EXPECT_NEAR(model.Transform().Position().x, x - 1, 0.02f);
 }
 
 class SpriteAnimatorTest : public PresentationTest::Scene {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/platform/device_clock.hpp"
+#include "host/platform/device_info.hpp"
 #include "host/platform/guid.hpp"
 #include "host/platform/random.hpp"
 #include "host/core/test_scene.hpp"
@@ -149,6 +150,34 @@ TEST(LocalDateTime, TextRoundTripsAndRejectsAnythingElse) {
                             "2024-05-01 12:60:00", "2024-05-01T13:45:07", "2024-05-01 13:45:07 ",
                             "05/01/2024", "+024-05-01", "2024-05-01 13:45:0x"})
         EXPECT_FALSE(Host::LocalDateTime::Parse(bad)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceInfo, AHandheldWithASquarishScreenIsATablet) {
+    struct Case {
+        Host::DeviceType type;
+        int width, height;
+        bool tablet;
+    } cases[] = {
+        {Host::DeviceType::Handheld, 2400, 1080, false}, // 20:9 phone
+        {Host::DeviceType::Handheld, 1080, 1920, false}, // 16:9 phone held upright
+        {Host::DeviceType::Handheld, 2560, 1600, true},  // 16:10 tablet
+        {Host::DeviceType::Handheld, 1536, 2048, true},  // 4:3 tablet upright
+        {Host::DeviceType::Desktop, 1600, 1200, false},  // a 4:3 monitor is no tablet
+    };
+    Host::TestScene scene;
+    auto& device = scene.GetEngine().Service<Host::DeviceInfo>();
+    for (const Case& c : cases) {
+        device.Inject({c.type, Host::RuntimePlatform::Android, "Any", c.width, c.height});
+        EXPECT_EQ(device.IsTablet(), c.tablet) << c.width << "x" << c.height;
+    }
+    device.UseSystem(); // the build machine: a desktop with the render target's screen
+    EXPECT_EQ(device.Type(), Host::DeviceType::Desktop);
+    EXPECT_EQ(device.ScreenWidth(), 1280);
+    EXPECT_EQ(device.ScreenHeight(), 720);
 }
 
 } // namespace
