@@ -251,3 +251,32 @@ TEST(Persistable, RespawnPointNoneAndEmptyRoundTrip) {
 }
 
 } // namespace
+
+namespace {
+
+// A destroyed component hears no more moments, and the single instances are weak handles: a
+// manager gone with its object is made again on the next ask.
+TEST(Persistable, SubscriptionsEndWithTheComponentAndInstancesAreWeak) {
+    Host::TestScene scene;
+    Host::Engine& engine = scene.GetEngine();
+    saves::Counter* counter = nullptr;
+    auto hero = TestSupport::MakeLevelHero(engine, 3, [&](TestSupport::LevelHero& h) {
+        auto& holder = engine.CreateObject("Holder");
+        counter = &holder.AddComponent<saves::Counter>();
+        counter->owner = h.body.character;
+        counter->saveOnDeath = counter->saveOnSceneExit = true;
+    });
+    scene.Step();
+    engine.Destroy(counter->GameObject());
+    auto* manager = Kinetra::LevelManager::Instance();
+    engine.Destroy(manager->GameObject());
+    scene.Step();
+    hero.health->Kill();
+    hero.body.character->AboutToExitScene("Next");
+    EXPECT_FALSE(TestSupport::Store(engine).HasKey("KX.Persistent.Counter"));
+    Kinetra::LevelManager* again = Kinetra::LevelManager::Instance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Kinetra::LevelManager>().size(), 1u);
+}
+
+} // namespace
