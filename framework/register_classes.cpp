@@ -17,6 +17,7 @@
 #include "framework/animation/rovant_animation_bridge_3d.hpp"
 #include "framework/animation/rovant_root_animation_matcher.hpp"
 #include "framework/animation/simple_character.hpp"
+#include "framework/combat/character_health.hpp"
 #include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
 #include "framework/core/basic_raycast.hpp"
@@ -45,6 +46,14 @@
 #include "framework/input/two_button_touch_axis.hpp"
 #include "framework/input/ui_input_overlay.hpp"
 #include "framework/input/ui_show_button.hpp"
+#include "framework/items/item.hpp"
+#include "framework/items/item_data.hpp"
+#include "framework/items/item_manager.hpp"
+#include "framework/items/items_to_lives.hpp"
+#include "framework/items/random_item_spawner.hpp"
+#include "framework/level/level_manager.hpp"
+#include "framework/level/respawn_point.hpp"
+#include "framework/level/time_manager_with_timer.hpp"
 #include "framework/movements/air/air_movement_digital.hpp"
 #include "framework/movements/air/air_movement_variable.hpp"
 #include "framework/movements/ground/ground_movement_balance_on_edge.hpp"
@@ -55,6 +64,10 @@
 #include "framework/movements/ground/ground_movement_digital_stop_on_up_down.hpp"
 #include "framework/movements/ground/ground_movement_digital_with_run.hpp"
 #include "framework/movements/ground/ground_movement_digital_with_slide.hpp"
+#include "framework/persistence/persistable.hpp"
+#include "framework/persistence/persistable_object.hpp"
+#include "framework/persistence/persistable_object_manager.hpp"
+#include "framework/platforms/door.hpp"
 #include "framework/platforms/platform.hpp"
 #include "host/core/registry.hpp"
 #include "host/register_classes.hpp"
@@ -88,6 +101,8 @@
     X(RovantAnimationBridge_3D) \
     X(RovantAnimationBridge_3DExtraParams) \
     X(RovantRootAnimationMatcher) \
+    /* framework/combat/ */ \
+    X(CharacterHealth) \
     /* framework/core/ */ \
     X(BaseCollisions) \
     X(BasicRaycast) \
@@ -122,6 +137,19 @@
     X(TwoButtonTouchAxis) \
     X(UIInputOverlay) \
     X(UIShowButton) \
+    /* framework/items/ */ \
+    X(Item) \
+    X(StackableItem) \
+    X(ItemHealth) \
+    X(TimeBoost) \
+    X(StackableItemData) \
+    X(ItemManager) \
+    X(ItemsToLives) \
+    X(RandomItemSpawner) \
+    /* framework/level/ */ \
+    X(LevelManager) \
+    X(RespawnPoint) \
+    X(TimeManagerWithTimer) \
     /* framework/movements/air/ */ \
     X(AirMovement_Digital) \
     X(AirMovement_Variable) \
@@ -133,7 +161,12 @@
     X(GroundMovement_DigitalStopOnUpDown) \
     X(GroundMovement_DigitalWithRun) \
     X(GroundMovement_DigitalWithSlide) \
+    /* framework/persistence/ */ \
+    X(Persistable) \
+    X(PersistableObject) \
+    X(PersistableObjectManager) \
     /* framework/platforms/ */ \
+    X(Door) \
     X(Platform)
 // clang-format on
 

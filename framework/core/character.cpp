@@ -13,6 +13,7 @@
 #include "framework/input/disabled_input.hpp"
 #include "framework/core/gravity.hpp"
 #include "framework/input/input.hpp"
+#include "framework/level/level_manager.hpp"
 #include "framework/platforms/platform.hpp"
 #include "framework/core/time_manager.hpp"
 #include "framework/combat/basic_attacks.hpp"
@@ -1044,7 +1045,7 @@ void Character::Respawn() {
 }
 
 void Character::AboutToExitScene(const std::string& newSceneName) {
-    LevelProgress::PreviousLevel = Host::Engine::Get().ActiveSceneName();
+    LevelManager::PreviousLevel(Host::Engine::Get().ActiveSceneName());
     OnSceneWillExit(newSceneName);
 }
 

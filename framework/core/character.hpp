@@ -60,11 +60,6 @@ private:
     const std::vector<MovementSlot>* slots;
 };
 
-// The name of the scene the player last left; the level manager reads and keeps it.
-struct LevelProgress {
-    static inline std::string PreviousLevel;
-};
-
 enum class CharacterRotationType : int32_t { TRANSFORM_TO_AVERAGE = 0, COLLIDING_TO_AVERAGE = 1, MIDDLE_TO_AVERAGE = 2 };
 
 struct CharacterRotationTypeExtensions {

@@ -23,13 +23,14 @@ struct AttackEventArgs : CharacterEventArgs {
     virtual void UpdateAttackStartedArgs(const std::string& name) { Name = name; }
 };
 
-// A scene change or a respawn: names of the scene left, the scene entered and the respawn point.
+// A scene change or a respawn: names of the scene left, the scene entered and the respawn point
+// (none for a scene change, or for a point that has no identifier).
 struct SceneEventArgs : EventArgs {
     std::string PreviousScene;
     std::string NewScene;
-    std::string RespawnPoint;
+    std::optional<std::string> RespawnPoint;
     SceneEventArgs() = default;
-    SceneEventArgs(std::string previous, std::string next, std::string respawnPoint = {})
+    SceneEventArgs(std::string previous, std::string next, std::optional<std::string> respawnPoint = std::nullopt)
         : PreviousScene(std::move(previous)), NewScene(std::move(next)), RespawnPoint(std::move(respawnPoint)) {}
 };
 

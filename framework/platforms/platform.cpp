@@ -3,6 +3,7 @@
 #include "framework/core/additional_condition.hpp"
 #include "framework/core/basic_raycast.hpp"
 #include "framework/core/character.hpp"
+#include "framework/persistence/persistable_object.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
@@ -24,6 +25,10 @@ void Platform::OnPlatformActivated(IMob* mob) {
 void Platform::OnPlatformDeactivated(IMob* mob) {
     Raise(PlatformDeactivated, mob);
     SetPersistentState(false);
+}
+
+void Platform::SetPersistentState(bool on) {
+    if (auto* persistent = GetComponent<PersistableObject>()) persistent->SetState(on);
 }
 
 void Platform::OnFired(IMob* mob) { Raise(Fired, mob); }

@@ -72,8 +72,8 @@ public:
 
 protected:
     void Raise(EventHandler<CharacterEventArgs>& event, IMob* mob);
-    // Keeps a persistent scene-object state in step with activation (set once that exists).
-    virtual void SetPersistentState(bool on) { (void)on; }
+    // Keeps the object's PersistableObject, when it has one, in step with activation.
+    virtual void SetPersistentState(bool on);
 
 private:
     bool activated_ = false;

@@ -3,6 +3,7 @@
 
 #include "framework/core/character_loader.hpp"
 #include "framework/core/movement/damage_movement.hpp"
+#include "framework/level/level_manager.hpp"
 #include "framework/input/disabled_input.hpp"
 #include "host/core/log.hpp"
 #include "support/character_fixture.hpp"
@@ -57,7 +58,7 @@ TEST(CharacterEvents, DamageKillRespawnAndSceneExitReachTheirListeners) {
     EXPECT_EQ(h2.character->Velocity(), Host::Vector2(0, 0));
     h2.character->AboutToExitScene("Stage1_2");
     EXPECT_EQ(exits, (std::vector<std::pair<std::string, std::string>>{{"Test", "Stage1_2"}}));
-    EXPECT_EQ(Kinetra::LevelProgress::PreviousLevel, "Test");
+    EXPECT_EQ(Kinetra::LevelManager::PreviousLevel(), "Test");
 }
 
 TEST(CharacterEvents, KillPrefersTheDeathMovementAndWarnsWithoutOne) {
