@@ -315,7 +315,7 @@ void LocalMobileAds::Deliver(float unscaledDelta) {
 void LocalMobileAds::Draw() {
     detail::RenderBackend* b = DrawTarget();
     if (!b) return;
-    if (BannerVisible()) {
+    if (BannerVisible() && !front_) { // a full-screen ad covers the banner
         const float w = static_cast<float>(b->Width()), h = static_cast<float>(b->Height());
         const float stripH = std::max(32.0f, h * 0.08f);
         const bool top = std::any_of(ads_.begin(), ads_.end(), [](const auto& a) {
