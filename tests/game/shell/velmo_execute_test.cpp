@@ -351,4 +351,21 @@ TEST_F(Startup, KeepsItsObjectAndItsCompanionsAcrossSceneLoads) {
     EXPECT_TRUE(VelmoGame::DaxAdsManager::Instance()->Configured());
 }
 
+// ---------------------------------------------------------------- the placed object
+
+TEST(VelmoSDKTemplate, OfflineRunsOnTheBuiltInRulesWithBothNetworks) {
+    Host::TestScene scene;
+    ASSERT_NE(scene.GetEngine().Instantiate("VelmoSDK"), nullptr);
+    scene.Step(3);
+    ASSERT_TRUE(VelmoExecute::IsLoaded());
+    auto* ads = VelmoGame::DaxAdsManager::Instance();
+    ASSERT_TRUE(ads && ads->Configured());
+    auto& network = scene.GetEngine().Service<Host::Ads>();
+    ads->ShowBanner("game");
+    EXPECT_TRUE(network.LocalFirst()->BannerVisible());
+    EXPECT_TRUE(ads->IsVideoLoaded());
+    ads->ShowRewardVideo(1);
+    EXPECT_EQ(network.LocalFirst()->Showing(), Host::LocalMobileAds::Front::Rewarded);
+}
+
 } // namespace
