@@ -64,6 +64,11 @@
 #include "game/play/platforms/rotate.hpp"
 #include "game/play/progress/life_and_score.hpp"
 #include "game/play/util/download_texture_custom.hpp"
+#include "game/shell/admob_manager.hpp"
+#include "game/shell/arcus_ads_manager.hpp"
+#include "game/shell/dax_ads_manager.hpp"
+#include "game/shell/http_client_main.hpp"
+#include "game/shell/velmo_execute.hpp"
 #include "host/core/registry.hpp"
 
 // clang-format off
@@ -158,6 +163,16 @@
     X(PelmoraScripts)
 // clang-format on
 
+// clang-format off
+#define GAME_CLASSES_VELMOGAME(X) \
+    /* game/shell/ */ \
+    X(VelmoExecute) \
+    X(HTTPClientMain) \
+    X(DaxAdsManager) \
+    X(AdmobManager) \
+    X(ArcusAdsManager)
+// clang-format on
+
 GAME_CLASSES_GLOBAL(HOST_DECLARE_REGISTRATION)
 namespace CameraPath {
 GAME_CLASSES_CAMERAPATH(HOST_DECLARE_REGISTRATION)
@@ -165,14 +180,19 @@ GAME_CLASSES_CAMERAPATH(HOST_DECLARE_REGISTRATION)
 namespace Pelmora {
 GAME_CLASSES_PELMORA(HOST_DECLARE_REGISTRATION)
 } // namespace Pelmora
+namespace VelmoGame {
+GAME_CLASSES_VELMOGAME(HOST_DECLARE_REGISTRATION)
+} // namespace VelmoGame
 
 #define RUN_GLOBAL(Type) ::Host::Register<::Type>();
 #define RUN_CAMERAPATH(Type) ::Host::Register<CameraPath::Type>();
 #define RUN_PELMORA(Type) ::Host::Register<Pelmora::Type>();
+#define RUN_VELMOGAME(Type) ::Host::Register<VelmoGame::Type>();
 
 void Game::RegisterClasses() {
     Kinetra::RegisterClasses();
     GAME_CLASSES_GLOBAL(RUN_GLOBAL)
     GAME_CLASSES_CAMERAPATH(RUN_CAMERAPATH)
     GAME_CLASSES_PELMORA(RUN_PELMORA)
+    GAME_CLASSES_VELMOGAME(RUN_VELMOGAME)
 }
