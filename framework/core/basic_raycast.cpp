@@ -15,8 +15,15 @@ HOST_STRUCT(BasicRaycast, HOST_FIELD(transform), HOST_FIELD(length), HOST_FIELD(
             HOST_FIELD(extent), HOST_FIELD(layerMask), HOST_FIELD(disabled));
 
 namespace {
-// Layers the allocation-free rays probe, in order.
-constexpr int kProbedLayers[] = {0, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+// Layers the allocation-free rays probe, lowest first: 0, 4 and 8 to 15.
+constexpr uint32_t kProbedLayers = 1u << 0 | 1u << 4 | 0xFF00u;
+
+// Calls `fn(layer)` for each probed layer of `mask`, lowest first, while it returns true.
+template <class F>
+void ForEachProbedLayer(int mask, F fn) {
+    for (uint32_t bits = static_cast<uint32_t>(mask) & kProbedLayers; bits != 0; bits &= bits - 1)
+        if (!fn(std::countr_zero(bits))) return;
+}
 
 float UnsignedAngle(Host::Vector2 a, Host::Vector2 b) {
     float m = a.Magnitude() * b.Magnitude();
@@ -73,12 +80,12 @@ std::span<const Host::RaycastHit2D> FillLayers(std::vector<Host::RaycastHit2D>& 
                                                Probe probe, Counts counts) {
     size_t filled = 0;
     int index = 0;
-    for (int layer : kProbedLayers) {
-        if (filled >= hits.size()) break;
-        if (!(mask & (1 << layer))) continue;
+    ForEachProbedLayer(mask, [&](int layer) {
+        if (filled >= hits.size()) return false;
         hits[filled] = probe(layer, index++);
         if (counts(hits[filled], direction)) ++filled;
-    }
+        return true;
+    });
     for (size_t i = filled; i < hits.size(); ++i) hits[i] = Host::RaycastHit2D{};
     return hits;
 }
@@ -101,12 +108,12 @@ std::span<const Host::RaycastHit2D> CastLayers(const BasicRaycast& ray, std::vec
 // One probe per probed layer of `mask`, all with the same geometry; the first index, or -1.
 int AddLayerProbes(RayBatch& batch, Host::RayQuery query, int mask) {
     int first = -1;
-    for (int layer : kProbedLayers) {
-        if (!(mask & (1 << layer))) continue;
+    ForEachProbedLayer(mask, [&](int layer) {
         query.layerMask = 1u << layer;
         const int i = batch.Add(query);
         if (first < 0) first = i;
-    }
+        return true;
+    });
     return first;
 }
 
