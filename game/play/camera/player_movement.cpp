@@ -6,9 +6,12 @@
 
 namespace CameraPath {
 
-HOST_REGISTER(PlayerMovement, "CameraPath::PlayerMovement", HOST_FIELD(speed), HOST_FIELD(jumpSpeed), HOST_FIELD(gravity));
+HOST_REGISTER(PlayerMovement, "CameraPath::PlayerMovement", HOST_FIELD(speed), HOST_FIELD(jumpSpeed),
+              HOST_FIELD(gravity));
 
-void PlayerMovement::OnStart() { floorY_ = Transform().Position().y; }
+void PlayerMovement::OnStart() {
+    floorY_ = Transform().Position().y;
+}
 
 void PlayerMovement::OnUpdate() {
     Host::Engine& engine = GameObject().GetEngine();

@@ -19,14 +19,16 @@ void SceneInfo::OnStart() {
 }
 
 void SceneInfo::OnUpdate() {
-    if (GameObject().GetEngine().Service<Host::Input>().GetKeyDown(Host::KeyCode::P)) orthographic = !orthographic;
+    if (GameObject().GetEngine().Service<Host::Input>().GetKeyDown(Host::KeyCode::P))
+        orthographic = !orthographic;
     const Host::Vector3 t = target ? target->Position() : Host::Vector3{};
     Host::Vector3 c, r;
     if (const Host::Camera* camera = Host::Camera::Main()) {
         c = camera->Transform().Position();
         r.z = camera->Transform().Rotation();
         // The path's tilt is kept on the script, not on the transform.
-        if (const CameraScript* script = camera->GetComponent<CameraScript>()) r.x = script->desiredRotation.x;
+        if (const CameraScript* script = camera->GetComponent<CameraScript>())
+            r.x = script->desiredRotation.x;
     }
     std::snprintf(text_, sizeof text_,
                   "Target position: (%.2f, %.2f, %.2f)\nCamera position: (%.2f, %.2f, %.2f)\n"

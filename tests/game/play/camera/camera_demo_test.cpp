@@ -62,7 +62,8 @@ TEST(DemoOverlay, ShowsTargetCameraRotationAndProjectionAndPSwitchesIt) {
     scene.GetEngine().Service<Host::Input>().QueueKey(Host::KeyCode::P, true);
     scene.Step();
     EXPECT_FALSE(info.orthographic);
-    EXPECT_NE(std::string(info.Text()).find("Projection: Perspective (Press P to change)"), std::string::npos);
+    EXPECT_NE(std::string(info.Text()).find("Projection: Perspective (Press P to change)"),
+              std::string::npos);
     scene.Step(3); // held: no second switch
     EXPECT_FALSE(info.orthographic);
 }
