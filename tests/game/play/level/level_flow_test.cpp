@@ -150,6 +150,27 @@ TEST(PlayScene, EachWorldOneLevelShowsItsBackground) {
     }
 }
 
+TEST(Backgrounds, ShowBgShowsEveryObjectOfThatNameAndLeavesTheOthers) {
+    Host::TestScene scene;
+    GameManager manager;
+    for (const char* name : {"Sea", "Cave", "Sea"}) {
+        Host::GameObject& bg = scene.Create(name);
+        bg.SetActive(false);
+        manager.BgList.emplace_back(&bg);
+    }
+    auto shown = [&] {
+        std::string out;
+        for (const auto& bg : manager.BgList) out += bg->ActiveSelf() ? "1" : "0";
+        return out;
+    };
+    manager.ShowBg("Jungle");
+    EXPECT_EQ(shown(), "000") << "no such background: none shows";
+    manager.ShowBg("Sea");
+    EXPECT_EQ(shown(), "101");
+    manager.ShowBg("Cave");
+    EXPECT_EQ(shown(), "111") << "the others are left as they are";
+}
+
 // The sky passage's flash: the full-screen fade comes up and goes 0.3 s later.
 TEST(PlayScene, TheFadeCoversTheScreenForThreeTenthsOfASecond) {
     PlayScene play(2);
