@@ -17,6 +17,7 @@
 #include "game/play/hero/torvik_bullet.hpp"
 #include "host/audio/audio.hpp"
 #include "host/core/log.hpp"
+#include "host/core/ref.hpp"
 #include "host/input/input.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/ui/ui_rect.hpp"
@@ -245,9 +246,10 @@ TEST(PlayScene, AtTheFlagTheMusicControlsAndCameraStopAndAnEnemyCostsNoLife) {
     enemy.Tag(Tags::Enemy);
     enemy.Transform().Position(hero->Transform().Position());
     enemy.AddComponent<Host::BoxCollider2D>().IsTrigger(true);
+    const Host::Ref<Host::GameObject> met = &enemy;
     play.scene.Step(3);
     EXPECT_FALSE(hero->IsDeath());
-    EXPECT_TRUE(enemy.IsDestroying() || !engine.Find("Enemy")) << "the enemy is knocked out";
+    EXPECT_FALSE(met) << "the enemy is knocked out";
     EXPECT_EQ(play.log.Count("ShowSaveLifePopup"), 0);
 }
 
