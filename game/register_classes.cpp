@@ -11,6 +11,8 @@
 #include "game/play/camera/camera_fruit_action.hpp"
 #include "game/play/camera/camera_script.hpp"
 #include "game/play/camera/editor_setup.hpp"
+#include "game/play/camera/player_movement.hpp"
+#include "game/play/camera/scene_info.hpp"
 #include "game/play/camera/trigger_change_path.hpp"
 #include "game/play/enemies/boss.hpp"
 #include "game/play/enemies/bullet_enemy_grenade.hpp"
@@ -151,7 +153,9 @@
     X(EditorSetup) \
     X(TriggerChangePath) \
     X(CameraEnemyAndBoulderAction) \
-    X(CameraFruitAction)
+    X(CameraFruitAction) \
+    X(PlayerMovement) \
+    X(SceneInfo)
 // clang-format on
 
 // clang-format off

@@ -15,7 +15,9 @@ A source has three sections:
             CheckPoint (a check point area), Ground (an extra solid cell, e.g. on top of a
             platform's path) and EnemyLevelController (gives the path flyers random pass times).
   [objects] <kind> <settings>:
-              level    numberBars=N Bg=NAME
+              level    numberBars=N Bg=NAME MusicType=KIND
+                       (Bg names the play scene's background; KIND is Jungle, Sea, Cave or
+                       NightJungle)
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
@@ -274,6 +276,7 @@ def build(src, rows, legend, objects):
         "id": 1, "name": lv.name,
         "components": [{"type": "LevelManager", "fields": {
             "numberBars": int(level.get("numberBars", 10)), "Bg": level.get("Bg", ""),
+            "MusicType": level.get("MusicType", "Jungle"),
             "cameraStartPosition": start}}],
         "children": children}]}
 

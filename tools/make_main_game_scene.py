@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/MainGameScene.scene.json, the play scene: the camera, the level flow
-(GameManager with the character loader), the sound manager and the HUD (energy bar of ten
-segments; score, lives, time and level labels). The level itself comes from its template."""
+"""Writes assets/scenes/MainGameScene.scene.json, the play scene: the camera with the level
+backgrounds, the level flow (GameManager with the character loader and the backgrounds it shows
+by name), the sound manager, the HUD (energy bar of ten segments; score, lives, time and level
+labels) and the full-screen fade. The level itself comes from its template."""
 import json
 
 from assets_out import parser
@@ -14,6 +15,13 @@ CAMERA_AREA_LAYER = layer("CameraArea")
 # Tagged so the hero's shots, which stop at untagged colliders, fly through the camera's areas.
 CAMERA_AREA_TAG = "CameraArea"
 VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -5
+# The backgrounds (art from make_background_art.py), by the names the levels give as their Bg;
+# all hidden until the level's settings show theirs. They hang from the camera, behind
+# everything of the level.
+BACKGROUNDS = [("Jungle", "bg_jungle"), ("Sea", "bg_sea"), ("Cave", "bg_cave"), ("NightJungle", "bg_night_jungle")]
+BG_FIRST_ID = 30
+FADE_ID = 40
+FADE_COLOR = [0, 0, 0, 0.85]  # the scene shows dimly through it; touches pass it
 
 
 def label(id_, name, anchor, pivot, pos, size, text, align):
@@ -57,6 +65,10 @@ def main():
         {"type": "Host::Camera", "fields": {"orthographicSize": 5, "backgroundColor": [0.45, 0.72, 0.95, 1]}},
         {"type": "CameraPath::CameraScript"}],
         "children": [
+            *[{"id": BG_FIRST_ID + i, "name": name, "active": False, "position": [0, 0, 10], "components": [
+                {"type": "Host::SpriteRenderer", "fields": {
+                    "sprite": "game/backgrounds/" + sprite, "sortingLayerName": "Background"}}]}
+              for i, (name, sprite) in enumerate(BACKGROUNDS)],
             # Wakes boulders and enemies from the middle of the view to 2 units past its right edge.
             {"name": "EnemyArea", "tag": CAMERA_AREA_TAG, "layer": CAMERA_AREA_LAYER, "position": [VIEW_HALF_W / 2 + 1, 0, 10], "components": [
                 {"type": "Host::BoxCollider2D", "fields": {"size": [VIEW_HALF_W + 2, 14], "isTrigger": True}},
@@ -69,14 +81,20 @@ def main():
              "children": [{"id": 21, "name": "FruitArea", "tag": CAMERA_AREA_TAG, "layer": CAMERA_AREA_LAYER, "components": [
                  {"type": "Host::BoxCollider2D", "fields": {"size": [4 * VIEW_HALF_W + 1, 14], "isTrigger": True}}]}]},
         ]}
+    # Over the whole screen, HUD and touch controls included, while it is up.
+    fade = {"id": FADE_ID, "name": "Fade", "active": False, "components": [
+        {"type": "Host::UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "depth": 100}},
+        {"type": "Host::UISprite", "fields": {"sprite": "game/backgrounds/fade", "color": FADE_COLOR, "raycastTarget": False}}]}
     objects = [
         {"template": "SoundManager"},
-        {"id": 10, "name": "Sky", "active": False},
         hud,
         {"id": 2, "name": "GameManager", "components": [
             {"id": 3, "type": "Kinetra::CharacterLoader"},
-            {"type": "GameManager", "fields": {"BgList": [{"ref": 10}], "characterLoader": {"ref": 3}}}]},
+            {"type": "GameManager", "fields": {
+                "BgList": [{"ref": BG_FIRST_ID + i} for i in range(len(BACKGROUNDS))],
+                "fade": {"ref": FADE_ID}, "characterLoader": {"ref": 3}}}]},
         camera,
+        fade,
     ]
     out_dir.mkdir(parents=True, exist_ok=True)
     out = out_dir / "MainGameScene.scene.json"

@@ -473,12 +473,12 @@ def walker_like(name, art, clip_name, fields, size=(0.8, 0.9)):
 
 
 walker_like("EnemyWalker", "walker_0", "walker_walk",
-            {"score": 100, "speed": 1.5, "direction": "Left", "fireRate": 3})
+            {"score": 100, "speed": 1.5, "direction": "Left", "IsShoot": True, "fireRate": 3})
 walker_like("EnemySnail", "snail_0", "snail_crawl",
             {"score": 100, "speed": 6, "direction": "Left", "IsSnail": True}, size=(0.9, 0.7))
-# The flower's coyote runs at the hero and never shoots (its next shot is never due).
+# The flower's coyote runs at the hero and does not shoot.
 walker_like("enm_coyote", "coyote_0", "coyote_run",
-            {"score": 100, "speed": 4, "direction": "Left", "nextTime": 1e9}, size=(1.1, 0.9))
+            {"score": 100, "speed": 4, "direction": "Left"}, size=(1.1, 0.9))
 
 # The frog hops under gravity, so it has a solid dynamic box; its ground rays look for the
 # ground and the platforms.

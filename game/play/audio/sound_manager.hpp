@@ -8,9 +8,14 @@
 #include "host/audio/audio.hpp"
 #include "host/core/math.hpp"
 #include "host/core/ref.hpp"
+#include "host/render/named_enum.hpp"
 
 // The music of a level (every kind plays the same level music).
 enum class MusicType { Jungle = 0, Sea = 1, Cave = 2, NightJungle = 3 };
+namespace Host {
+HOST_ENUM_NAMES(MusicType, {"Jungle", MusicType::Jungle}, {"Sea", MusicType::Sea}, {"Cave", MusicType::Cave},
+                {"NightJungle", MusicType::NightJungle});
+}
 
 namespace Pelmora {
 

@@ -21,11 +21,9 @@ void EnemyMovement::OnUpdate() {
         }
         Transform().Translate({-step, 0, 0});
     }
-    // Shooting runs only while moving, so a left-moving snail (which has just stopped) never
-    // shoots, and nothing shoots before it is woken.
-    if (IsMove && engine.Time() > nextTime) {
-        IsShoot = true;
-        IsMove = true;
+    // A shooter fires only while it moves and is set to shoot, so a left-moving snail (which
+    // has just stopped) never shoots, and nothing shoots before it is woken.
+    if (IsShoot && IsMove && engine.Time() > nextTime) {
         nextTime = static_cast<float>(engine.Time()) + fireRate;
         Shoot();
     }

@@ -147,7 +147,8 @@ void Torvik::OnTriggerEnter2D(Host::Collider2D& other) {
         if (IItem* item = obj.GetComponent<IItem>()) item->Catch();
     } else if (obj.CompareTag(Tags::BossIn)) {
         if (LifeBars* bar = LifeBars::Instance()) bar->_isStop = true;
-        if (Boss* boss = Boss::Instance()) boss->Movement();
+        // Only a boss the level still has: after its burst the area wakes nothing.
+        if (Boss* boss = obj.GetEngine().FindObjectOfType<Boss>()) boss->Movement();
     } else if (obj.CompareTag(Tags::BossMusic)) {
         // nothing
     } else if (obj.CompareTag(Tags::Inaminate)) {

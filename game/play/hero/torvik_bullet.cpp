@@ -3,7 +3,6 @@
 #include "game/play/enemies/enemy_base.hpp"
 #include "game/play/hazards/inaminate_fire.hpp"
 #include "game/play/items/item_base.hpp"
-#include "game/play/items/item_egg.hpp"
 #include "game/play/progress/life_and_score.hpp"
 #include "game/play/util/pool_utils.hpp"
 #include "game/play/foundation/tags.hpp"
@@ -30,8 +29,7 @@ void TorvikBullet::OnTriggerEnter2D(Host::Collider2D& other) {
         HitInaminate(obj);
         GiveBack();
     } else if (obj.CompareTag(Tags::Egg)) {
-        // A hidden egg not yet popped is unseen: the bullet passes it (only the hero opens it).
-        if (const ItemHiddenEgg* hidden = obj.GetComponent<ItemHiddenEgg>(); hidden && !hidden->IsAction) return;
+        // Every egg stops the bullet; a hidden one stays shut (only the hero opens it).
         if (IEgg* egg = obj.GetComponent<IEgg>()) egg->Catch(GameObject());
         GiveBack();
     } else if (obj.CompareTag(Tags::Enemy)) {

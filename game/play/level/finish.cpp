@@ -1,5 +1,6 @@
 #include "game/play/level/finish.hpp"
 
+#include "game/play/camera/camera_script.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "game/play/hero/life_bars.hpp"
 #include "game/play/foundation/shell_calls.hpp"
@@ -32,7 +33,7 @@ void Finish::OnTriggerEnter2D(Host::Collider2D& other) {
     if (auto* sound = Pelmora::SoundManager::Instance()) sound->StopAllMusic();
     SoundUtils::TorvikFinish();
     if (auto* controller = TorvikController::Instance()) controller->DisableController();
-    // The path camera stops here once the level has one.
+    if (auto* camera = CameraPath::CameraScript::Main()) camera->StopCamera();
     if (auto* hero = Torvik::Instance()) hero->IsSkateBoard(true);
     // A finished hero must not die of an empty bar while the win popup comes up.
     if (auto* bar = LifeBars::Instance()) {

@@ -1,8 +1,8 @@
 #pragma once
 #include "game/play/foundation/mono_base.hpp"
 
-// The end of a level. The first "Player" to enter ends it: the controls go off, the next
-// level is unlocked and the win popup follows.
+// The end of a level. The first "Player" to enter ends it: the music stops, the controls and
+// the path camera go off, the next level is unlocked and the win popup follows.
 class Finish : public Pelmora::MonoBase {
 public:
     // World-completing levels: the new highest level after finishing the last of a world.

@@ -7,7 +7,8 @@
 #include "host/core/registry.hpp"
 
 HOST_REGISTER(LevelManager, "LevelManager", HOST_FIELD(numberBars), HOST_FIELD(cameraStartPosition),
-              HOST_FIELD(cameraStartPositionIpX), HOST_FIELD(cameraStartPositionIPad), HOST_FIELD(Bg));
+              HOST_FIELD(cameraStartPositionIpX), HOST_FIELD(cameraStartPositionIPad), HOST_FIELD(Bg),
+              HOST_FIELD(MusicType));
 
 void LevelManager::OnStart() {
     if (auto* bar = LifeBars::Instance()) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -31,7 +32,37 @@ struct ScriptRun {
     int level = 0;
     const char* script = "";
     int frames = 0;
+    int shift = 0; // every event of the script this many frames later (earlier when negative)
 };
+
+// The finish scripts of world 1, with the frames the end-to-end tests give each.
+inline constexpr ScriptRun kWorld1Finishes[] = {
+    {"Stage1_1", 1, "stage1_1_finish.txt", 3060},
+    {"Stage1_2", 2, "stage1_2_finish.txt", 3540},
+    {"Stage1_3", 3, "stage1_3_finish.txt", 2950},
+    {"Stage1", 4, "stage1_finish.txt", 3430},
+};
+
+// What a test list shows of a run: "stage1_1_finish.txt on level 1, 2 frames earlier".
+inline void PrintTo(const ScriptRun& run, std::ostream* out) {
+    *out << run.script << " on level " << run.level;
+    if (run.shift != 0) *out << ", " << (run.shift < 0 ? -run.shift : run.shift) << " frames " << (run.shift < 0 ? "earlier" : "later");
+}
+
+// The script's text with every event's frame moved by `shift`, none before frame 1; comments
+// and blank lines as they stand.
+inline std::string ShiftedScript(const std::string& text, int shift) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t digits = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+        if (digits > 0) line = std::to_string(std::max(1, std::stoi(line.substr(0, digits)) + shift)) + line.substr(digits);
+        out << line << '\n';
+    }
+    return out.str();
+}
 
 // The program's run of `run.level` with its script on one seed, in an engine of its own, as
 // `torvik --seed` plays it. An engine plays one run: the script's frame numbers are the engine's
@@ -50,7 +81,14 @@ public:
         options.level = run.level;
         Game::Setup(engine, options);
         const std::string script = std::string(TORVIK_ASSETS_DIR) + "/input/" + run.script;
-        if (!engine.Service<Host::Input>().LoadScript(script, error_)) return;
+        std::ifstream file(script, std::ios::binary);
+        if (!file) {
+            error_ = "cannot read the input script '" + script + "'";
+            return;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!engine.Service<Host::Input>().LoadScriptText(ShiftedScript(text.str(), run.shift), script, error_)) return;
         if (!engine.LoadSceneNow("MainGameScene")) {
             error_ = "MainGameScene did not load";
             return;

@@ -132,6 +132,33 @@ TEST_F(BossTest, WokenItThrowsAStoneAtTheHeroEveryIntervalEachGivenBackAfterTwoS
     EXPECT_GT(StoneVelocity().y, 0);
 }
 
+// Walking into the boss area wakes the boss; after its burst, walking out and back in wakes
+// nothing: no boss turns up and no stone is thrown.
+TEST_F(BossTest, TheAreaWakesTheBossAndAfterItsBurstNothing) {
+    MakeHero();
+    hero_->LumifaeFairy(); // the fairy keeps the hero alive through the boss's stones
+    Host::Ref<Boss> boss = &MakeBoss(1);
+    Host::GameObject& area = Touching(Tags::BossIn, "BossIn");
+    RunFor(1.2f);
+    ASSERT_TRUE(boss);
+    EXPECT_TRUE(boss->_isMove);
+    EXPECT_TRUE(bars_->_isStop) << "the drain stops in the boss area";
+    Shoot();
+    ASSERT_FALSE(boss);
+    RunFor(2.1f); // the stone out before the burst is given back
+    ASSERT_TRUE(Spawned("stone_bullet").empty());
+
+    const Host::Vector3 inside = area.Transform().Position();
+    area.Transform().Position({inside.x + 20, inside.y, 0}); // the hero walks back out
+    Step(3);
+    area.Transform().Position(inside); // and in again
+    RunFor(5);
+    ASSERT_FALSE(hero_->IsDeath());
+    EXPECT_EQ(engine_.FindObjectOfType<Boss>(), nullptr);
+    EXPECT_EQ(engine_.Find("(singleton) Boss"), nullptr);
+    EXPECT_TRUE(Spawned("stone_bullet").empty());
+}
+
 TEST_F(BossTest, StartMovementWakesItAtTheLevelStart) {
     MakeHero();
     Boss& boss = MakeBoss(5, true);

@@ -50,7 +50,6 @@ protected:
         e.speed = speed;
         e.direction = direction;
         e.IsSnail = snail;
-        e.nextTime = 1e9f; // no shooting unless a test asks for it
         return e;
     }
     float X(const Host::Component& c) const { return c.Transform().Position().x; }
@@ -78,6 +77,7 @@ TEST_F(EnemyTest, AWalkerStandsUntilWokenThenWalksItsWayEveryFrame) {
 
 TEST_F(EnemyTest, ASnailAdvancesOneFramesStepEveryHalfSecondAndNeverShoots) {
     EnemyMovement& snail = Walker(3, EnemyDirectionEnum::Left, true);
+    snail.IsShoot = true;
     snail.nextTime = 0; // a shot is due at once, yet a left-moving snail never reaches it
     snail.Movement();
     Step(); // the first step, then the pause begins
@@ -100,8 +100,30 @@ TEST_F(EnemyTest, ADeadSnailIsNotReArmed) {
 
 // ---------------------------------------------------------------- shots
 
+TEST_F(EnemyTest, OnlyAWalkerSetToShootShootsAndOnlyOnceWoken) {
+    struct Case {
+        bool shoots;
+        int shots; // in flight after 2 s awake, with a shot due every second
+    };
+    for (Case c : {Case{false, 0}, Case{true, 1}}) {
+        EnemyMovement& e = Walker(1, EnemyDirectionEnum::Left);
+        e.IsShoot = c.shoots;
+        e.fireRate = 1;
+        e.nextTime = 0;
+        RunFor(1);
+        EXPECT_TRUE(Spawned("corba_bullet").empty()) << "asleep, nothing is thrown";
+        e.Movement();
+        RunFor(2);
+        EXPECT_EQ(Spawned("corba_bullet").size(), static_cast<size_t>(c.shots)) << "IsShoot " << c.shoots;
+        EXPECT_EQ(e.IsShoot, c.shoots) << "the walker keeps its setting";
+        engine_.Destroy(e.GameObject());
+        RunFor(4.1f); // any shot given back
+    }
+}
+
 TEST_F(EnemyTest, AShotFliesLeftAndItsShooterWaitsForItToBeGivenBack) {
     EnemyMovement& e = Walker(0, EnemyDirectionEnum::Left);
+    e.IsShoot = true;
     e.fireRate = 1;
     e.nextTime = 0;
     e.Movement();
@@ -130,6 +152,7 @@ TEST_F(EnemyTest, TwoShootersEachKeepTheirOwnShot) {
     EnemyMovement& a = Walker(0, EnemyDirectionEnum::Left);
     EnemyMovement& b = Walker(0, EnemyDirectionEnum::Left);
     for (EnemyMovement* e : {&a, &b}) {
+        e->IsShoot = true;
         e->nextTime = 0;
         e->Movement();
     }

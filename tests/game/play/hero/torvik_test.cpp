@@ -11,6 +11,8 @@
 #include "game/play/level/level_manager.hpp"
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/foundation/tags.hpp"
+#include "game/play/items/item_fruit.hpp"
+#include "host/ui/ui_label.hpp"
 #include "support/torvik_fixture.hpp"
 
 namespace {
@@ -255,34 +257,63 @@ TEST_F(HeroTest, EggsAndItemsAreCaughtByTheHero) {
 
 // ---------------------------------------------------------------- item effects
 
+// What the player sees of each item: the bar's segments, the lives and score labels, and the
+// sounds; the finds the map shows later are kept in the stored progress.
 TEST_F(HeroTest, ItemEffects) {
-    MakeHero();
     store_.SetInt("h_life", 3);
+    auto label = [&](const char* name) -> Host::UILabel& { return scene_.Create(name).AddComponent<Host::UILabel>(); };
+    Host::UILabel& lives = label("TxtLife");
+    Host::UILabel& points = label("TxtScore");
+    score_->TxtLife = &lives;
+    score_->TxtScore = &points;
+    MakeHero();
+    ASSERT_EQ(lives.text, "x3");
+    auto shown = [&] {
+        int n = 0;
+        for (const auto& segment : bars_->barList) n += segment->ActiveSelf();
+        return n;
+    };
+
     bars_->SetBars(3);
+    ASSERT_EQ(shown(), 3);
     hero_->Milk();
-    EXPECT_EQ(bars_->bars, kBars);
+    EXPECT_EQ(shown(), kBars) << "milk: the whole bar shows again";
     EXPECT_EQ(Playing("torvik_item"), 1);
 
+    RunFor(1); // the sounds played so far are over
     hero_->ExtraLifeDoll();
-    EXPECT_EQ(store_.GetInt("h_life"), 4);
+    EXPECT_EQ(lives.text, "x4") << "the doll: one life more";
+    EXPECT_EQ(Playing("torvik_1up"), 1);
+    RunFor(2);
     hero_->RubyRing();
     hero_->RubyRing();
-    EXPECT_EQ(store_.GetInt("h_life"), 4);
+    EXPECT_EQ(lives.text, "x4");
+    EXPECT_EQ(Playing("torvik_1up"), 0);
     hero_->RubyRing();
-    EXPECT_EQ(store_.GetInt("h_life"), 5) << "every third ring";
+    EXPECT_EQ(lives.text, "x5") << "every third ring";
+    EXPECT_EQ(Playing("torvik_1up"), 1);
 
+    RunFor(2);
     hero_->BonusPot();
     hero_->ControlPad();
     hero_->HoneyBee();
     hero_->Key();
+    EXPECT_EQ(Playing("torvik_item"), 4) << "each find sounds";
     EXPECT_EQ(store_.GetInt("adv_bonuspot"), 1);
     EXPECT_EQ(store_.GetInt("adv_controlpad"), 1);
     EXPECT_EQ(store_.GetInt("adv_bee"), 1);
     EXPECT_EQ(store_.GetInt("adv_key"), 1);
 
-    EXPECT_FALSE(hero_->IsFlower());
+    // The flower: fruit caught after it scores double on the score label.
+    auto fruit = [&] {
+        auto& f = scene_.Create("Fruit").AddComponent<ItemFruit>();
+        f.Catch();
+    };
+    fruit();
+    EXPECT_EQ(points.text, "100");
     hero_->Flower();
-    EXPECT_TRUE(hero_->IsFlower());
+    fruit();
+    EXPECT_EQ(points.text, "300");
 }
 
 TEST_F(HeroTest, ASecondSkateBoardChangesNothing) {

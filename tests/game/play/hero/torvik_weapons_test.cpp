@@ -281,25 +281,24 @@ TEST_F(BulletHitTest, AnEggIsOpenedByTheBullet) {
     EXPECT_FALSE(bullet.GameObject().ActiveSelf());
 }
 
-// A hidden egg the hero has not popped is not there for a bullet: the bullet flies on and the
-// egg stays shut. Visible eggs, and a hidden egg once popped, take the bullet.
-TEST_F(BulletHitTest, OnlyEggsInSightStopABullet) {
+// Every egg stops a bullet, a hidden one the hero has not popped too: the bullet is given back
+// and the hidden egg stays shut and unseen (only the hero opens it).
+TEST_F(BulletHitTest, EveryEggStopsABulletAndAHiddenOneStaysShut) {
     struct Case {
         const char* what;
         bool hidden;
         bool popped;
-        bool bulletGivenBack;
     };
-    const Case cases[] = {{"visible egg", false, false, true},
-                          {"hidden egg, unseen", true, false, false},
-                          {"hidden egg, popped", true, true, true}};
+    const Case cases[] = {{"visible egg", false, false}, {"hidden egg, unseen", true, false}, {"hidden egg, popped", true, true}};
     MakeHero();
     float x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Host::Vector3 at{kAway.x + (x += 5), kAway.y, 0};
         Host::GameObject& target = Target(Tags::Egg, at);
+        Host::SpriteRenderer& sprite = target.AddComponent<Host::SpriteRenderer>();
         if (c.hidden) {
+            sprite.Enabled(c.popped);
             auto& egg = target.AddComponent<ItemHiddenEgg>();
             egg.IsAction = c.popped;
             egg.addition = 1; // armed, so only the bullet rule keeps it shut
@@ -308,9 +307,10 @@ TEST_F(BulletHitTest, OnlyEggsInSightStopABullet) {
         }
         auto& bullet = BulletAt<TorvikBulletStone>(at);
         Step();
-        EXPECT_EQ(!bullet.GameObject().ActiveSelf(), c.bulletGivenBack);
+        EXPECT_FALSE(bullet.GameObject().ActiveSelf()) << "given back to its pool";
         if (c.hidden && !c.popped) {
             EXPECT_FALSE(target.GetComponent<ItemHiddenEgg>()->IsAction);
+            EXPECT_FALSE(sprite.Enabled()) << "still unseen";
         }
     }
 }

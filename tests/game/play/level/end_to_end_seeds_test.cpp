@@ -8,13 +8,6 @@
 
 namespace {
 
-// The levels, scripts and frame counts of the end-to-end tests of each level.
-constexpr EndToEnd::ScriptRun kWorld1[] = {
-    {"Stage1_1", 1, "stage1_1_finish.txt", 3060},
-    {"Stage1_2", 2, "stage1_2_finish.txt", 3540},
-    {"Stage1_3", 3, "stage1_3_finish.txt", 2950},
-    {"Stage1", 4, "stage1_finish.txt", 3430},
-};
 constexpr uint64_t kFirstSeed = 1, kLastSeed = 50, kSeedsPerTest = 10;
 
 class FinishScriptOnEverySeed : public testing::TestWithParam<EndToEnd::SeedRange> {};
@@ -26,7 +19,7 @@ TEST_P(FinishScriptOnEverySeed, ReachesTheWinWithoutADeath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, FinishScriptOnEverySeed,
-                         testing::ValuesIn(EndToEnd::SeedRanges(kWorld1, kFirstSeed, kLastSeed, kSeedsPerTest)),
+                         testing::ValuesIn(EndToEnd::SeedRanges(EndToEnd::kWorld1Finishes, kFirstSeed, kLastSeed, kSeedsPerTest)),
                          EndToEnd::SeedRangeName);
 
 } // namespace
