@@ -15,13 +15,18 @@ HOST_STRUCT(BasicRaycast, HOST_FIELD(transform), HOST_FIELD(length), HOST_FIELD(
             HOST_FIELD(extent), HOST_FIELD(layerMask), HOST_FIELD(disabled));
 
 namespace {
-// Layers the allocation-free rays probe, lowest first: 0, 4 and 8 to 15.
-constexpr uint32_t kProbedLayers = 1u << 0 | 1u << 4 | 0xFF00u;
+// Layers the allocation-free rays probe, lowest first.
+constexpr int kProbedLayers[] = {0, 4, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr uint32_t kProbedMask = [] {
+    uint32_t m = 0;
+    for (int layer : kProbedLayers) m |= 1u << layer;
+    return m;
+}();
 
 // Calls `fn(layer)` for each probed layer of `mask`, lowest first, while it returns true.
 template <class F>
 void ForEachProbedLayer(int mask, F fn) {
-    for (uint32_t bits = static_cast<uint32_t>(mask) & kProbedLayers; bits != 0; bits &= bits - 1)
+    for (uint32_t bits = static_cast<uint32_t>(mask) & kProbedMask; bits != 0; bits &= bits - 1)
         if (!fn(std::countr_zero(bits))) return;
 }
 
