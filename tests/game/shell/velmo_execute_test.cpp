@@ -291,7 +291,14 @@ TEST_P(Geo, StoresOnlyATwoLetterCode) {
     Host::LogCapture log;
     Start("/primary", "/secondary", "/geo");
     ASSERT_TRUE(RunUntil([] { return VelmoExecute::IsLoaded(); }));
-    RunFrames(5);
+    // The geo requests run beside the configuration's: wait for what each case must see, as a
+    // busy machine can deliver them after the document.
+    if (*GetParam().stored) {
+        ASSERT_TRUE(RunUntil([] { return !CacheUtils::GetCountryCode().empty(); }));
+    } else {
+        ASSERT_TRUE(RunUntil([&] { return Seen("/geo") >= 2; }));
+        RunFrames(5);
+    }
     EXPECT_EQ(CacheUtils::GetCountryCode(), GetParam().stored);
     if (*GetParam().stored) {
         EXPECT_TRUE(log.Contains(std::string("Country code: ") + GetParam().stored));
