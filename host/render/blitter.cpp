@@ -330,20 +330,29 @@ void Blitter::Drop() {
     before_.clear();
 }
 
-void Blitter::Run() {
-    if (commands_.empty()) return;
+void Blitter::Run(const Copy* copy) {
+    if (commands_.empty() && !copy) return;
     for (int top = 0; top < target_.height; top += kBandRows) {
         const int bottom = std::min(target_.height, top + kBandRows);
-        for (const Command& c : commands_) {
-            if (c.y1 <= top || c.y0 >= bottom) continue;
-            switch (c.kind) {
-            case Command::Kind::Fill: FillRows(c, top, bottom); break;
-            case Command::Kind::Upright: UprightRows(c, top, bottom); break;
-            case Command::Kind::Turned: TurnedRows(c, top, bottom); break;
-            }
-        }
+        RunBand(top, bottom);
+        if (copy)
+            CopyRows({target_.pixels + static_cast<size_t>(top) * static_cast<size_t>(target_.pitch), target_.width,
+                      bottom - top, target_.pitch},
+                     copy->pixels + static_cast<size_t>(top) * static_cast<size_t>(copy->pitch), copy->pitch,
+                     copy->swapRedBlue);
     }
     Drop();
+}
+
+void Blitter::RunBand(int top, int bottom) {
+    for (const Command& c : commands_) {
+        if (c.y1 <= top || c.y0 >= bottom) continue;
+        switch (c.kind) {
+        case Command::Kind::Fill: FillRows(c, top, bottom); break;
+        case Command::Kind::Upright: UprightRows(c, top, bottom); break;
+        case Command::Kind::Turned: TurnedRows(c, top, bottom); break;
+        }
+    }
 }
 
 void Blitter::Fill(const PixelRows& to, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -58,8 +58,9 @@ RenderBackend::~RenderBackend() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-void RenderBackend::Finish() {
-    blitter_.Run();
+void RenderBackend::Finish(const Blitter::Copy* copy) {
+    if (copy && direct_) blitter_.Retarget(Target()); // a frame with nothing queued is copied too
+    blitter_.Run(copy);
 }
 
 void TextureLeaving(const Texture& t) {

@@ -161,11 +161,25 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
         }
         startedHere = true;
     }
+    // On X11 a window drawn in software reaches the screen through shared memory; SDL would
+    // otherwise push it through an OpenGL texture, which on a software rasteriser costs more
+    // than the drawing. (A value in the environment still decides.)
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (video == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* sdl = nullptr;
     if (window) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo first{};
+        // OpenGL on a software rasteriser only adds a texture upload and a textured quad to
+        // what the host draws anyway: SDL's software renderer shows the frame for less.
+        if (sdl && video == "x11" && SDL_GetRendererInfo(sdl, &first) == 0 && !(first.flags & SDL_RENDERER_SOFTWARE) &&
+            Unaccelerated(first)) {
+            SDL_DestroyRenderer(sdl);
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        }
         if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl) {
@@ -323,20 +337,21 @@ void Renderer::Present() {
     if (!im.backend || !im.drawing) return;
     detail::RenderBackend& b = *im.backend;
     b.Flush();
-    b.Finish();
     if (im.stream) {
-        // The whole frame goes up once and is shown with one copy.
+        // The whole frame goes up once, each band as soon as it is drawn, and is shown with one copy.
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(im.stream, nullptr, &pixels, &pitch) == 0) {
-            const SDL_Surface* f = im.surface;
-            detail::CopyRows({static_cast<const uint8_t*>(f->pixels), f->w, f->h, f->pitch},
-                             static_cast<uint8_t*>(pixels), pitch, im.swapRedBlue);
+            const detail::Blitter::Copy copy{static_cast<uint8_t*>(pixels), pitch, im.swapRedBlue};
+            b.Finish(&copy);
             SDL_UnlockTexture(im.stream);
+        } else {
+            b.Finish();
         }
         SDL_RenderCopy(b.Sdl(), im.stream, nullptr, nullptr);
         SDL_RenderPresent(b.Sdl());
     } else if (im.window) {
+        b.Finish();
         if (im.keepLastFrame) {
             im.lastWidth = b.Width();
             im.lastHeight = b.Height();
@@ -347,6 +362,7 @@ void Renderer::Present() {
         }
         SDL_RenderPresent(b.Sdl());
     } else {
+        b.Finish();
         SDL_RenderFlush(b.Sdl()); // the surface now holds the frame
     }
     im.inFrame = false;

@@ -79,13 +79,23 @@ public:
     void Turned(const PixelRows& to, const SourceRows& from, const BlitRect& src, const BlitPoint (&corners)[4],
                 Tint tint);
 
-    // Draws what is queued. The sources (and runs) of queued draws must live until then.
-    void Run();
+    // Where finished bands are copied while they are still in the cache: rows of the target's
+    // size, `pitch` bytes apart, with red and blue swapped when asked.
+    struct Copy {
+        uint8_t* pixels = nullptr;
+        int pitch = 0;
+        bool swapRedBlue = false;
+    };
+    // Draws what is queued (and copies every band to `copy` when given, drawn or not). The
+    // sources (and runs) of queued draws must live until then.
+    void Run(const Copy* copy = nullptr);
     bool Queued() const { return !commands_.empty(); }
     // Whether a queued draw reads these source pixels.
     bool Reads(const uint8_t* pixels) const;
     // Forgets what is queued, undrawn.
     void Drop();
+    // Makes `to` the target, drawing what is queued for another target first.
+    void Retarget(const PixelRows& to);
 
 private:
     struct Command {
@@ -103,9 +113,8 @@ private:
         int lo = 0, hi = 0;                   // Upright: its leftmost and rightmost source column
         BlitPoint corners[4];                 // Turned
     };
-    // Draws what is queued for another target first.
-    void Retarget(const PixelRows& to);
     void Queue(const PixelRows& to, const Command& c);
+    void RunBand(int top, int bottom);
     void FillRows(const Command& c, int top, int bottom);
     void UprightRows(const Command& c, int top, int bottom);
     void TurnedRows(const Command& c, int top, int bottom);

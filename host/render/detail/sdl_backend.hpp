@@ -82,8 +82,9 @@ public:
     void Quad(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, SDL_Color color);
     void Flush();
     void Clear(SDL_Color color);
-    // Completes the frame in the target: the software blitter draws what it has queued.
-    void Finish();
+    // Completes the frame in the target: the software blitter draws what it has queued, and
+    // copies the whole frame to `copy` when given.
+    void Finish(const Blitter::Copy* copy = nullptr);
 
     // A font of the given pixel height; nullptr when the font cannot be opened.
     TTF_Font* Font(int pixelSize);
