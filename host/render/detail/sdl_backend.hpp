@@ -55,8 +55,9 @@ SDL_Color ToSdl(Color c, float alpha = 1);
 // textured quads, the fonts and the white texture used for plain colour.
 class RenderBackend {
 public:
-    // `direct`: the off-screen surface the renderer draws into; upright quads are then blitted
-    // straight into it, which beats the software renderer's general scaled blending by far.
+    // `direct`: an RGBA surface (the off-screen target, or the frame of a window whose renderer
+    // is not accelerated) that the host's blitter draws into; quads are then queued and drawn by
+    // Finish, which beats SDL's software renderer by far.
     RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct = nullptr);
     ~RenderBackend();
     RenderBackend(const RenderBackend&) = delete;
