@@ -14,9 +14,10 @@ std::vector<uint64_t>& AliveGenerations() {
     return alive;
 }
 
+// Never destroyed: a texture kept in a static object may go after every other static at exit.
 std::vector<RenderBackend*>& Backends() {
-    static std::vector<RenderBackend*> all;
-    return all;
+    static auto* all = new std::vector<RenderBackend*>();
+    return *all;
 }
 
 uint8_t Channel(float v) {
