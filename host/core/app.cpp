@@ -5,9 +5,11 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "host/input/input.hpp"
 #include "host/core/layers.hpp"
@@ -57,6 +59,43 @@ bool NumberFlag(std::string_view flag, const std::string& text, T min, T max, T&
     error = std::string(flag) + " needs a whole number " + range + ", not '" + text + "'";
     return false;
 }
+
+// With TORVIK_FRAME_TIMES set, the time each frame's step takes (without the wait for the next
+// frame) is kept and summed up in one line at exit. Room for the last kCapacity frames is taken
+// up front, so that keeping them allocates nothing per frame.
+class FrameTimes {
+public:
+    static constexpr size_t kCapacity = 1 << 16;
+    FrameTimes() {
+        const char* env = std::getenv("TORVIK_FRAME_TIMES");
+        if (!env || !*env || std::string_view(env) == "0") return;
+        on_ = true;
+        ms_.reserve(kCapacity);
+    }
+    void Add(std::chrono::steady_clock::duration spent) {
+        if (!on_) return;
+        const float ms = std::chrono::duration<float, std::milli>(spent).count();
+        if (ms_.size() < kCapacity)
+            ms_.push_back(ms);
+        else
+            ms_[next_++ % kCapacity] = ms;
+    }
+    void Report() {
+        if (!on_ || ms_.empty()) return;
+        std::sort(ms_.begin(), ms_.end());
+        auto at = [&](double q) { return ms_[static_cast<size_t>(q * static_cast<double>(ms_.size() - 1))]; };
+        char line[160];
+        std::snprintf(line, sizeof line, "Frame times over %zu frames: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms",
+                      ms_.size(), static_cast<double>(at(0.5)), static_cast<double>(at(0.95)),
+                      static_cast<double>(ms_.back()));
+        Log::Info(line);
+    }
+
+private:
+    bool on_ = false;
+    size_t next_ = 0;
+    std::vector<float> ms_;
+};
 
 bool Text(std::string& out, const std::string& value) {
     out = value;
@@ -204,11 +243,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
     const bool replay = !opts.inputFile.empty();
     long frames = 0;
+    FrameTimes times;
     auto last = std::chrono::steady_clock::now();
     while (!stopRequested && !engine.QuitRequested()) {
         if (opts.frames && frames >= *opts.frames) break;
         if (opts.headless) {
+            auto start = std::chrono::steady_clock::now();
             engine.Step(Engine::kHeadlessFrame);
+            times.Add(std::chrono::steady_clock::now() - start);
         } else {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
@@ -216,11 +258,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             // A scripted run replays frame by frame, so a window plays it as headless does.
             engine.Step(replay ? Engine::kHeadlessFrame : dt);
             auto spent = std::chrono::steady_clock::now() - now;
+            times.Add(spent);
             auto frame = std::chrono::microseconds(16667);
             if (spent < frame) std::this_thread::sleep_for(frame - spent);
         }
         ++frames;
     }
+    times.Report();
     if (!opts.screenshot.empty() && !engine.Service<Renderer>().SaveScreenshot(opts.screenshot)) return 1;
     return 0;
 }

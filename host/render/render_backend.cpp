@@ -14,6 +14,12 @@ std::vector<uint64_t>& AliveGenerations() {
     return alive;
 }
 
+// Never destroyed: a texture kept in a static object may go after every other static at exit.
+std::vector<RenderBackend*>& Backends() {
+    static auto* all = new std::vector<RenderBackend*>();
+    return *all;
+}
+
 uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
 }
@@ -31,10 +37,10 @@ SDL_Color ToSdl(Color c, float alpha) {
 RenderBackend::RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct)
     : sdl_(renderer), generation_(generation), direct_(direct) {
     AliveGenerations().push_back(generation);
+    Backends().push_back(this);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     RefreshSize();
     verts_.reserve(kMaxBatchQuads * 4);
-    columns_.reserve(8192);
     indices_.reserve(kMaxBatchQuads * 6);
     white_ = Texture::Create(4, 4);
     SDL_Surface* s = TextureAccess::Surface(*white_);
@@ -49,6 +55,20 @@ RenderBackend::~RenderBackend() {
 
     auto& a = AliveGenerations();
     a.erase(std::remove(a.begin(), a.end(), generation_), a.end());
+    auto& all = Backends();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void RenderBackend::Finish(const Blitter::Copy* copy) {
+    if (copy && direct_) blitter_.Retarget(Target()); // a frame with nothing queued is copied too
+    blitter_.Run(copy);
+}
+
+void TextureLeaving(const Texture& t) {
+    const SDL_Surface* s = TextureAccess::Surface(t);
+    if (!s) return;
+    for (RenderBackend* b : Backends())
+        if (b->blitter_.Reads(static_cast<const uint8_t*>(s->pixels))) b->blitter_.Run();
 }
 
 void RenderBackend::RefreshSize() {
@@ -168,7 +188,7 @@ void RenderBackend::Clear(SDL_Color c) {
     if (direct_) {
         sdlPending_ = false; // whatever SDL still holds is covered by the clear
         SDL_RenderFlush(sdl_);
-        SDL_FillRect(direct_, nullptr, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, c.a));
+        blitter_.Fill(Target(), c.r, c.g, c.b, c.a);
         return;
     }
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
@@ -176,141 +196,48 @@ void RenderBackend::Clear(SDL_Color c) {
 }
 
 namespace {
-// Source-over blend of one texture pixel, tinted, into a target pixel (both RGBA bytes).
-inline void BlendPixel(uint8_t* d, const uint8_t* s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
-                       bool plain) {
-    uint32_t a = plain ? s[3] : (s[3] * ma + 127) / 255;
-    if (a == 0) return;
-    uint32_t r = s[0], g = s[1], b = s[2];
-    if (!plain) {
-        r = (r * mr + 127) / 255;
-        g = (g * mg + 127) / 255;
-        b = (b * mb + 127) / 255;
-    }
-    if (a == 255) {
-        d[0] = static_cast<uint8_t>(r);
-        d[1] = static_cast<uint8_t>(g);
-        d[2] = static_cast<uint8_t>(b);
-        d[3] = 255;
-        return;
-    }
-    uint32_t ia = 255 - a;
-    d[0] = static_cast<uint8_t>((r * a + d[0] * ia + 127) / 255);
-    d[1] = static_cast<uint8_t>((g * a + d[1] * ia + 127) / 255);
-    d[2] = static_cast<uint8_t>((b * a + d[2] * ia + 127) / 255);
-    d[3] = static_cast<uint8_t>(a + (d[3] * ia + 127) / 255);
+SourceRows RowsOf(const SDL_Surface* s) {
+    return {static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch};
 }
 } // namespace
 
-// Nearest-pixel scaled copy with colour modulation and source-over blending, into the RGBA
-// off-screen surface. A target pixel is covered when its centre lies inside `dst`.
+const PixelRuns* TextureAccess::Runs(const Texture& t) {
+    const SDL_Surface* s = t.surface_;
+    // Small images (text, mostly, made anew whenever it changes) are blended as they are: their
+    // runs would cost an allocation for little gain.
+    constexpr int kMinPixels = 1 << 16;
+    if (!s || s->w * s->h < kMinPixels) return nullptr;
+    if (!t.runs_ || t.runsVersion_ != t.version_) {
+        TextureLeaving(t); // queued draws still read the old runs
+        auto runs = std::make_shared<PixelRuns>();
+        runs->Build(RowsOf(s));
+        t.runs_ = std::move(runs);
+        t.runsVersion_ = t.version_;
+    }
+    return t.runs_.get();
+}
+
+PixelRows RenderBackend::Target() const {
+    return {static_cast<uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+}
+
 void RenderBackend::Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY,
                          SDL_Color color) {
     SDL_Surface* from = TextureAccess::Surface(t);
-    if (!from || from->w <= 0 || from->h <= 0) return;
+    if (!from) return;
     SyncSdl();
-    const int x0 = std::max(0, static_cast<int>(std::ceil(dst.x - 0.5f)));
-    const int x1 = std::min(direct_->w, static_cast<int>(std::ceil(dst.x + dst.w - 0.5f)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
-    const int y1 = std::min(direct_->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
-    if (x0 >= x1 || y0 >= y1) return;
-    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)),
-                sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
-    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0),
-                sh = std::min(src.h, static_cast<float>(from->h) - sy0);
-    if (sw <= 0 || sh <= 0) return;
-    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1,
-              lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
-    columns_.resize(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-        float u = (static_cast<float>(x) + 0.5f - dst.x) / dst.w;
-        if (flipX) u = 1 - u;
-        columns_[static_cast<size_t>(x - x0)] =
-            std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX) * 4;
-    }
-    const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
-    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
-    for (int y = y0; y < y1; ++y) {
-        float v = (static_cast<float>(y) + 0.5f - dst.y) / dst.h;
-        if (flipY) v = 1 - v;
-        int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
-        const uint8_t* srow = static_cast<const uint8_t*>(from->pixels) +
-                              static_cast<size_t>(sy) * static_cast<size_t>(from->pitch);
-        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
-                        static_cast<size_t>(x0) * 4;
-        for (int i = 0; i < x1 - x0; ++i, drow += 4)
-            BlendPixel(drow, srow + columns_[static_cast<size_t>(i)], mr, mg, mb, ma, plain);
-    }
+    blitter_.Upright(Target(), RowsOf(from), {src.x, src.y, src.w, src.h}, {dst.x, dst.y, dst.w, dst.h}, flipX,
+                     flipY, {color.r, color.g, color.b, color.a}, TextureAccess::Runs(t));
 }
 
-// A turned (or skewed) quad: each target pixel whose centre falls inside the parallelogram of
-// corners 0, 1 and 3 is mapped back to the source.
 void RenderBackend::BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&c)[4],
                                SDL_Color color) {
     SDL_Surface* from = TextureAccess::Surface(t);
-    if (!from || from->w <= 0 || from->h <= 0) return;
+    if (!from) return;
     SyncSdl();
-    const float e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y; // along the source's x
-    const float e2x = c[3].x - c[0].x, e2y = c[3].y - c[0].y; // along the source's y
-    const float det = e1x * e2y - e1y * e2x;
-    if (std::fabs(det) < 1e-6f) return;
-    const float minX = std::min({c[0].x, c[1].x, c[3].x, c[1].x + e2x}),
-                maxX = std::max({c[0].x, c[1].x, c[3].x, c[1].x + e2x});
-    const float minY = std::min({c[0].y, c[1].y, c[3].y, c[1].y + e2y}),
-                maxY = std::max({c[0].y, c[1].y, c[3].y, c[1].y + e2y});
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
-              x1 = std::min(direct_->w, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
-              y1 = std::min(direct_->h, static_cast<int>(std::ceil(maxY)));
-    if (x0 >= x1 || y0 >= y1) return;
-    const float sx0 = std::clamp(src.x, 0.0f, static_cast<float>(from->w)),
-                sy0 = std::clamp(src.y, 0.0f, static_cast<float>(from->h));
-    const float sw = std::min(src.w, static_cast<float>(from->w) - sx0),
-                sh = std::min(src.h, static_cast<float>(from->h) - sy0);
-    if (sw <= 0 || sh <= 0) return;
-    const int lastX = static_cast<int>(std::ceil(sx0 + sw)) - 1,
-              lastY = static_cast<int>(std::ceil(sy0 + sh)) - 1;
-    const float dux = e2y / det, dvx = -e1y / det;
-    const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
-    const bool plain = mr == 255 && mg == 255 && mb == 255 && ma == 255;
-    // Steps from x0 along a row for which a coordinate starting at `a` and moving `d` per
-    // pixel stays in [0, 1); narrows [lo, hi).
-    auto narrow = [](float a, float d, float& lo, float& hi) {
-        if (d == 0) {
-            if (a < 0 || a >= 1) hi = lo - 1;
-            return;
-        }
-        float t0 = (0 - a) / d, t1 = (1 - a) / d;
-        if (d < 0) std::swap(t0, t1);
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-    };
-    for (int y = y0; y < y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f - c[0].y, px = static_cast<float>(x0) + 0.5f - c[0].x;
-        const float ua = (px * e2y - py * e2x) / det;
-        const float va = (py * e1x - px * e1y) / det;
-        float lo = 0, hi = static_cast<float>(x1 - x0);
-        narrow(ua, dux, lo, hi);
-        narrow(va, dvx, lo, hi);
-        if (hi <= lo) continue;
-        // One pixel of slack on each side; the test below decides.
-        const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
-        const int end = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
-        float u = ua + dux * static_cast<float>(first), v = va + dvx * static_cast<float>(first);
-        uint8_t* drow = static_cast<uint8_t*>(direct_->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch) +
-                        static_cast<size_t>(x0 + first) * 4;
-        for (int i = first; i < end; ++i, drow += 4, u += dux, v += dvx) {
-            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
-            int sx = std::clamp(static_cast<int>(sx0 + u * sw), static_cast<int>(sx0), lastX);
-            int sy = std::clamp(static_cast<int>(sy0 + v * sh), static_cast<int>(sy0), lastY);
-            const uint8_t* sp = static_cast<const uint8_t*>(from->pixels) +
-                                static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
-                                static_cast<size_t>(sx) * 4;
-            BlendPixel(drow, sp, mr, mg, mb, ma, plain);
-        }
-    }
+    const BlitPoint corners[4] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+    blitter_.Turned(Target(), RowsOf(from), {src.x, src.y, src.w, src.h}, corners,
+                    {color.r, color.g, color.b, color.a});
 }
 
 TTF_Font* RenderBackend::Font(int pixelSize) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <filesystem>
 
 #include "host/core/log.hpp"
 #include "host/render/camera.hpp"
+#include "host/render/detail/blitter.hpp"
 #include "host/render/detail/sdl_backend.hpp"
 #include "host/render/sorting_layers.hpp"
 
@@ -18,12 +20,74 @@ uint64_t NextGeneration() {
     static uint64_t next = 1;
     return next++;
 }
+
+#if defined(_WIN32)
+#define TORVIK_GL_API __stdcall
+#else
+#define TORVIK_GL_API
+#endif
+
+// True when the window's renderer has no graphics card behind it: SDL's software renderer, or
+// OpenGL on a software rasteriser (llvmpipe and the like). Such a renderer is far slower at
+// many small textured draws than the host's own blitter.
+bool Unaccelerated(const SDL_RendererInfo& info) {
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name == "software") return true;
+    if (!name.starts_with("opengl")) return false;
+    using GetString = const unsigned char*(TORVIK_GL_API*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    if (!text) return false;
+    std::string gl(reinterpret_cast<const char*>(text));
+    std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Byte of each channel in memory for a 32-bit packed format; -1 for none.
+struct ByteOrder {
+    int r = -1, g = -1, b = -1;
+};
+ByteOrder ByteOrderOf(Uint32 format) {
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) || bpp != 32)
+        return {};
+    auto byteOf = [](Uint32 mask) {
+        int shift = 0;
+        switch (mask) {
+        case 0x000000FFu: shift = 0; break;
+        case 0x0000FF00u: shift = 1; break;
+        case 0x00FF0000u: shift = 2; break;
+        case 0xFF000000u: shift = 3; break;
+        default: return -1;
+        }
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
+    };
+    return {byteOf(masks[0]), byteOf(masks[1]), byteOf(masks[2])};
+}
+// Whether the host's RGBA rows go into `format` as they are (0), with red and blue swapped
+// (1), or not at all (-1).
+int CopyKind(Uint32 format) {
+    ByteOrder o = ByteOrderOf(format);
+    if (o.g != 1) return -1;
+    if (o.r == 0 && o.b == 2) return 0;
+    if (o.r == 2 && o.b == 0) return 1;
+    return -1;
+}
 } // namespace
 
 struct Renderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
-    SDL_Surface* surface = nullptr; // the off-screen target
+    SDL_Surface* surface = nullptr; // the off-screen target, or a software window's frame
+    // A window whose renderer is not accelerated: the frame is drawn into `surface` and shown
+    // through this one streaming texture.
+    SDL_Texture* stream = nullptr;
+    bool swapRedBlue = false;
     std::unique_ptr<detail::RenderBackend> backend;
     bool videoStarted = false;
     bool shutDown = false;
@@ -74,6 +138,8 @@ bool Renderer::MakeOffscreen() {
 
 void Renderer::ReleaseTarget() {
     impl_->backend.reset();
+    if (impl_->stream) SDL_DestroyTexture(impl_->stream);
+    impl_->stream = nullptr;
     if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
     impl_->sdl = nullptr;
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -95,11 +161,25 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
         }
         startedHere = true;
     }
+    // On X11 a window drawn in software reaches the screen through shared memory; SDL would
+    // otherwise push it through an OpenGL texture, which on a software rasteriser costs more
+    // than the drawing. (A value in the environment still decides.)
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (video == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* sdl = nullptr;
     if (window) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo first{};
+        // OpenGL on a software rasteriser only adds a texture upload and a textured quad to
+        // what the host draws anyway: SDL's software renderer shows the frame for less.
+        if (sdl && video == "x11" && SDL_GetRendererInfo(sdl, &first) == 0 && !(first.flags & SDL_RENDERER_SOFTWARE) &&
+            Unaccelerated(first)) {
+            SDL_DestroyRenderer(sdl);
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        }
         if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl) {
@@ -108,16 +188,50 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
         if (startedHere) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    const bool software = Unaccelerated(info);
     ReleaseTarget();
     impl_->window = window;
     impl_->sdl = sdl;
     impl_->videoStarted = startedHere;
     impl_->backend = std::make_unique<detail::RenderBackend>(sdl, NextGeneration());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl, &info);
+    if (software && !MakeSoftwareFrame())
+        Log::Warning(std::string("Renderer: no streaming frame, drawing through the renderer: ") + SDL_GetError());
     Log::Info("Window opened: " + std::to_string(impl_->backend->Width()) + "x" +
               std::to_string(impl_->backend->Height()) + " (video " + SDL_GetCurrentVideoDriver() +
-              ", renderer " + (info.name ? info.name : "?") + ")");
+              ", renderer " + (info.name ? info.name : "?") +
+              (impl_->stream ? ", not accelerated: drawn by the host into one streaming texture" : "") + ")");
+    return true;
+}
+
+bool Renderer::MakeSoftwareFrame() {
+    auto& im = *impl_;
+    detail::RenderBackend& b = *im.backend;
+    const int w = b.Width(), h = b.Height();
+    if (im.surface && im.surface->w == w && im.surface->h == h && im.stream) return true;
+    b.Direct(nullptr);
+    if (im.stream) SDL_DestroyTexture(im.stream);
+    im.stream = nullptr;
+    if (im.surface) SDL_FreeSurface(im.surface);
+    im.surface = nullptr;
+    // The window's own order first, so that showing the frame needs no conversion by SDL.
+    Uint32 format = SDL_GetWindowPixelFormat(im.window);
+    if (CopyKind(format) < 0) format = SDL_PIXELFORMAT_RGBA32;
+    im.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (im.surface) im.stream = SDL_CreateTexture(im.sdl, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!im.stream && im.surface && format != SDL_PIXELFORMAT_RGBA32) {
+        format = SDL_PIXELFORMAT_RGBA32;
+        im.stream = SDL_CreateTexture(im.sdl, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    if (!im.stream) {
+        if (im.surface) SDL_FreeSurface(im.surface);
+        im.surface = nullptr;
+        return false;
+    }
+    SDL_SetTextureBlendMode(im.stream, SDL_BLENDMODE_NONE); // the frame replaces what was shown
+    im.swapRedBlue = CopyKind(format) == 1;
+    b.Direct(im.surface);
     return true;
 }
 
@@ -180,6 +294,10 @@ void Renderer::Render() {
     if (!im.backend || !im.drawing) return;
     detail::RenderBackend& b = *im.backend;
     b.RefreshSize();
+    // A resized software window gets a frame of its new size (the only time it allocates).
+    if (im.stream && !MakeSoftwareFrame()) {
+        Log::Warning(std::string("Renderer: no streaming frame, drawing through the renderer: ") + SDL_GetError());
+    }
     im.inFrame = true;
     Camera* cam = MainCamera();
     SDL_Color bg = detail::ToSdl(cam ? cam->backgroundColor : Color::Black());
@@ -219,7 +337,21 @@ void Renderer::Present() {
     if (!im.backend || !im.drawing) return;
     detail::RenderBackend& b = *im.backend;
     b.Flush();
-    if (im.window) {
+    if (im.stream) {
+        // The whole frame goes up once, each band as soon as it is drawn, and is shown with one copy.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(im.stream, nullptr, &pixels, &pitch) == 0) {
+            const detail::Blitter::Copy copy{static_cast<uint8_t*>(pixels), pitch, im.swapRedBlue};
+            b.Finish(&copy);
+            SDL_UnlockTexture(im.stream);
+        } else {
+            b.Finish();
+        }
+        SDL_RenderCopy(b.Sdl(), im.stream, nullptr, nullptr);
+        SDL_RenderPresent(b.Sdl());
+    } else if (im.window) {
+        b.Finish();
         if (im.keepLastFrame) {
             im.lastWidth = b.Width();
             im.lastHeight = b.Height();
@@ -230,6 +362,7 @@ void Renderer::Present() {
         }
         SDL_RenderPresent(b.Sdl());
     } else {
+        b.Finish();
         SDL_RenderFlush(b.Sdl()); // the surface now holds the frame
     }
     im.inFrame = false;
@@ -244,16 +377,16 @@ Color32 Renderer::PixelAt(int x, int y) const {
     const auto& im = *impl_;
     const uint8_t* base = nullptr;
     int w = 0, h = 0, pitch = 0;
-    if (im.window) {
-        base = im.lastFrame.data();
-        w = im.lastWidth;
-        h = im.lastHeight;
-        pitch = w * 4;
-    } else if (im.surface) {
+    if (im.surface) {
         base = static_cast<const uint8_t*>(im.surface->pixels);
         w = im.surface->w;
         h = im.surface->h;
         pitch = im.surface->pitch;
+    } else if (im.window) {
+        base = im.lastFrame.data();
+        w = im.lastWidth;
+        h = im.lastHeight;
+        pitch = w * 4;
     }
     if (!base || x < 0 || y < 0 || x >= w || y >= h) return {};
     const uint8_t* p =
@@ -269,7 +402,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     }
     SDL_Surface* shot = nullptr;
     bool borrowed = false;
-    if (im.window) {
+    if (im.window && !im.surface) {
         if (im.lastWidth <= 0 || im.lastHeight <= 0) {
             Log::Error("Screenshot not written to '" + path + "': the window's frames were not kept");
             return false;

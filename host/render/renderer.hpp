@@ -80,6 +80,9 @@ public:
 private:
     struct Impl;
     bool MakeOffscreen();
+    // The frame and streaming texture of a window whose renderer is not accelerated, at the
+    // renderer's size; false (drawing through the renderer) when they cannot be made.
+    bool MakeSoftwareFrame();
     void ReleaseTarget();
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

@@ -90,6 +90,7 @@ std::shared_ptr<Texture> TextureAccess::Adopt(SDL_Surface* surface) {
 }
 
 void TextureAccess::Replace(Texture& t, SDL_Surface* surface) {
+    TextureLeaving(t);
     if (t.surface_) SDL_FreeSurface(t.surface_);
     t.surface_ = surface;
     ++t.version_;
@@ -97,6 +98,7 @@ void TextureAccess::Replace(Texture& t, SDL_Surface* surface) {
 } // namespace detail
 
 Texture::~Texture() {
+    detail::TextureLeaving(*this);
     if (gpu_ && detail::RendererAlive(gpuGeneration_)) SDL_DestroyTexture(gpu_);
     if (surface_) SDL_FreeSurface(surface_);
 }

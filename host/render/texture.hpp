@@ -12,7 +12,8 @@ namespace Host {
 
 namespace detail {
 struct TextureAccess;
-}
+struct PixelRuns;
+} // namespace detail
 
 // One pixel, 8 bits per channel.
 struct Color32 {
@@ -64,6 +65,9 @@ private:
     mutable SDL_Texture* gpu_ = nullptr;
     mutable uint64_t gpuGeneration_ = 0;
     mutable uint64_t gpuVersion_ = 0;
+    // The software blitter's runs of its rows, and from which version of the pixels.
+    mutable std::shared_ptr<const detail::PixelRuns> runs_;
+    mutable uint64_t runsVersion_ = 0;
 };
 
 } // namespace Host

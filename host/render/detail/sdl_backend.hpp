@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/core/math.hpp"
+#include "host/render/detail/blitter.hpp"
 #include "host/render/texture.hpp"
 
 namespace Host::detail {
@@ -25,7 +26,13 @@ struct TextureAccess {
     static uint64_t& GpuGeneration(const Texture& t) { return t.gpuGeneration_; }
     static uint64_t& GpuVersion(const Texture& t) { return t.gpuVersion_; }
     static uint64_t Version(const Texture& t) { return t.version_; }
+    // The runs of its rows, found again after its pixels change; nullptr without pixels or for
+    // a small image.
+    static const PixelRuns* Runs(const Texture& t);
 };
+
+// Draws what the software blitters still hold of a texture before its pixels go.
+void TextureLeaving(const Texture& t);
 
 // True while the renderer of that generation exists (its textures may then be destroyed).
 bool RendererAlive(uint64_t generation);
@@ -48,8 +55,9 @@ SDL_Color ToSdl(Color c, float alpha = 1);
 // textured quads, the fonts and the white texture used for plain colour.
 class RenderBackend {
 public:
-    // `direct`: the off-screen surface the renderer draws into; upright quads are then blitted
-    // straight into it, which beats the software renderer's general scaled blending by far.
+    // `direct`: an RGBA surface (the off-screen target, or the frame of a window whose renderer
+    // is not accelerated) that the host's blitter draws into; quads are then queued and drawn by
+    // Finish, which beats SDL's software renderer by far.
     RenderBackend(SDL_Renderer* renderer, uint64_t generation, SDL_Surface* direct = nullptr);
     ~RenderBackend();
     RenderBackend(const RenderBackend&) = delete;
@@ -60,6 +68,11 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void RefreshSize();
+    // Draws into `surface` (RGBA) from now on; nullptr draws through the renderer.
+    void Direct(SDL_Surface* surface) {
+        blitter_.Drop();
+        direct_ = surface;
+    }
 
     // The renderer's copy of a texture, made or refreshed on demand; nullptr when it fails.
     SDL_Texture* Upload(const Texture& t);
@@ -70,6 +83,9 @@ public:
     void Quad(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, SDL_Color color);
     void Flush();
     void Clear(SDL_Color color);
+    // Completes the frame in the target: the software blitter draws what it has queued, and
+    // copies the whole frame to `copy` when given.
+    void Finish(const Blitter::Copy* copy = nullptr);
 
     // A font of the given pixel height; nullptr when the font cannot be opened.
     TTF_Font* Font(int pixelSize);
@@ -80,16 +96,18 @@ public:
     const Texture& White() const { return *white_; }
 
 private:
+    friend void TextureLeaving(const Texture& t);
     void Blit(const Texture& t, const SDL_FRect& src, const SDL_FRect& dst, bool flipX, bool flipY,
               SDL_Color color);
     void BlitTurned(const Texture& t, const SDL_FRect& src, const SDL_FPoint (&corners)[4], SDL_Color color);
     void SyncSdl();
+    PixelRows Target() const;
 
     SDL_Renderer* sdl_;
     uint64_t generation_;
     SDL_Surface* direct_ = nullptr;
     bool sdlPending_ = false; // SDL has queued drawing not yet in the surface
-    std::vector<int> columns_;
+    Blitter blitter_;
     int width_ = 0, height_ = 0;
     const Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> verts_;

@@ -117,4 +117,34 @@ TEST(SampleScene, OpensARealWindowUnderAVirtualDisplay) {
     ExpectSampleVisible(*image);
 }
 
+// Xvfb has no graphics card: the window's frames are drawn by the host's own blitter and shown
+// through one streaming texture, and they are the frames a headless run draws, pixel for pixel.
+TEST(SampleScene, AWindowWithoutAGraphicsCardShowsTheHeadlessFrame) {
+    fs::path program = Program();
+    if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
+    if (!VirtualDisplay::Available()) GTEST_SKIP() << "xvfb-run is not installed";
+    // A script makes the window step by 1/60 s, as headless runs do.
+    fs::path script = fs::temp_directory_path() / "torvik_sample_steps.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    const std::string common =
+        " --scene Sample --frames 40 --seed 3 --data-dir :memory: --input " + script.string() + " --screenshot ";
+    fs::path headless = fs::temp_directory_path() / "torvik_sample_steps_headless.png";
+    fs::path window = fs::temp_directory_path() / "torvik_sample_steps_window.png";
+    std::string out;
+    ASSERT_EQ(RunCommand(program.string() + " --headless" + common + headless.string(), out), 0) << out;
+    ASSERT_EQ(RunCommand(VirtualDisplay::Command(120) + program.string() + common + window.string(), out), 0) << out;
+    EXPECT_NE(out.find("not accelerated: drawn by the host into one streaming texture"), std::string::npos) << out;
+    auto a = Host::Texture::LoadFile(headless.string()), b = Host::Texture::LoadFile(window.string());
+    ASSERT_TRUE(a && b) << out;
+    ASSERT_EQ(a->Width(), b->Width());
+    ASSERT_EQ(a->Height(), b->Height());
+    int differing = 0;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (a->GetPixel(x, y) != b->GetPixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
