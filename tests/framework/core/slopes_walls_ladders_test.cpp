@@ -210,8 +210,8 @@ TEST(Slopes, AnglesOfHalfATurnAreMadeConsistentBeforeAveraging) {
 }
 
 TEST(Slopes, TheBodyTurnsAboutThePivotOfItsRotationType) {
-    // The ground turned by 30 degrees under the feet named; the pivot stays where it was while
-    // the body turns 3 degrees a frame about it.
+    // The ground turned by 30 degrees under the feet named, or flat ground under a body tilted
+    // by 12 degrees; the pivot stays where it was while the body turns 3 degrees a frame about it.
     using T = Kinetra::CharacterRotationType;
     enum class Pivot { Position, FirstFoot, LastFoot, MiddleOfTheEnds };
     struct Case {
@@ -219,22 +219,27 @@ TEST(Slopes, TheBodyTurnsAboutThePivotOfItsRotationType) {
         T type;
         bool rampUnder[3];
         Pivot pivot;
+        float rotation; // after the second frame
     } cases[] = {
-        {"transform", T::TRANSFORM_TO_AVERAGE, {false, false, true}, Pivot::Position},
-        {"colliding, only the last foot on the slope", T::COLLIDING_TO_AVERAGE, {false, false, true}, Pivot::LastFoot},
-        {"colliding, only the first foot on the slope", T::COLLIDING_TO_AVERAGE, {true, false, false}, Pivot::FirstFoot},
-        {"colliding, both ends on the slope", T::COLLIDING_TO_AVERAGE, {true, true, true}, Pivot::MiddleOfTheEnds},
-        {"middle, only the last foot on the slope", T::MIDDLE_TO_AVERAGE, {false, false, true}, Pivot::MiddleOfTheEnds},
+        {"transform", T::TRANSFORM_TO_AVERAGE, {false, false, true}, Pivot::Position, 3},
+        {"colliding, only the last foot on the slope", T::COLLIDING_TO_AVERAGE, {false, false, true}, Pivot::LastFoot, 3},
+        {"colliding, only the first foot on the slope", T::COLLIDING_TO_AVERAGE, {true, false, false}, Pivot::FirstFoot, 3},
+        {"colliding, both ends on the slope", T::COLLIDING_TO_AVERAGE, {true, true, true}, Pivot::MiddleOfTheEnds, 3},
+        {"colliding, flat ground: upright again about the middle", T::COLLIDING_TO_AVERAGE, {}, Pivot::MiddleOfTheEnds, 6},
+        {"middle, only the last foot on the slope", T::MIDDLE_TO_AVERAGE, {false, false, true}, Pivot::MiddleOfTheEnds, 3},
     };
     for (const Case& c : cases) {
         Host::TestScene scene;
         auto& e = scene.GetEngine();
         const Host::Vector2 feet{5, 3};
+        const bool flat = !c.rampUnder[0] && !c.rampUnder[1] && !c.rampUnder[2];
+        if (flat) BoxWithTopAt(e, {feet.x, feet.y - 0.1f}, {4, 1}, 0);
         for (int i = 0; i < 3; ++i)
             if (c.rampUnder[i]) BoxWithTopAt(e, {feet.x + kFootOffsets[i], feet.y - 0.1f}, {0.2f, 0.2f}, 30);
         auto hero = MakeHovering(e, feet);
-        hero.character->rotateToSlopes = true;
+        hero.character->rotateToSlopes = !flat;
         hero.character->characterRotationType = c.type;
+        if (flat) hero.object->Transform().Rotation(12);
         scene.Step(); // finds the slope; the body turns from the next frame on
         const auto& rays = hero.character->Colliders();
         auto pivot = [&] {
@@ -249,7 +254,10 @@ TEST(Slopes, TheBodyTurnsAboutThePivotOfItsRotationType) {
         const Host::Vector2 before = pivot();
         scene.Step();
         const Host::Vector2 after = pivot();
-        EXPECT_NEAR(hero.character->SlopeActualRotation(), 3, 1e-3f) << c.name;
+        EXPECT_NEAR(hero.character->SlopeActualRotation(), c.rotation, 1e-3f) << c.name;
+        if (flat) {
+            EXPECT_EQ(hero.character->SlopeTargetRotation(), 0) << c.name;
+        }
         EXPECT_NEAR(after.x, before.x, 1e-4f) << c.name;
         EXPECT_NEAR(after.y, before.y, 1e-4f) << c.name;
     }
