@@ -34,9 +34,11 @@
 #include "framework/core/time_manager.hpp"
 #include "framework/core/movement/wall_movement.hpp"
 #include "framework/input/basic_touch_input.hpp"
+#include "framework/input/buffered_input.hpp"
 #include "framework/input/disabled_input.hpp"
 #include "framework/input/engra_input.hpp"
 #include "framework/input/input.hpp"
+#include "framework/input/multi_input.hpp"
 #include "framework/input/multi_platform_enabler.hpp"
 #include "framework/input/multi_platform_scaler.hpp"
 #include "framework/input/standard_input.hpp"
@@ -124,9 +126,11 @@
     X(TimeManager) \
     /* framework/input/ */ \
     X(BasicTouchInput) \
+    X(BufferedInput) \
     X(DisabledInput) \
     X(EngraInput) \
     X(Input) \
+    X(MultiInput) \
     X(MultiPlatformEnablerCondition) \
     X(MultiPlatformEnabler) \
     X(MultiPlatformScaler) \

@@ -304,6 +304,7 @@ void Character::Init() {
     if (!calculateSlopes) rotateToSlopes = false;
     activeAttack = -1;
     ignoredColliders.clear();
+    CreateNamedPropertiesDictionary();
     if (fatal) {
         Enabled(false);
         return;

@@ -11,6 +11,7 @@
 #include "framework/core/movement/movement.hpp"
 #include "framework/platforms/platform.hpp"
 #include "framework/combat/damage_info.hpp"
+#include "framework/properties/named_properties.hpp"
 #include "host/core/component.hpp"
 #include "host/physics/collider2d.hpp"
 
@@ -242,6 +243,24 @@ public:
     virtual void CalculateTargetRotation();
     virtual void UpdateClosestColliders(RaycastType mask);
     virtual void SwitchColliders();
+    // Tagged settings (framework/properties/): every setting of the tag `name` in the movements
+    // of the character, except those whose class is one of `excludedTypes`. The map is built
+    // once, at the end of Init.
+    virtual void SetTaggedProperty(const std::string& name, const TaggedValue& value) { SetTaggedProperty(name, value, {}); }
+    virtual void SetTaggedProperty(const std::string& name, const TaggedValue& value,
+                                   const NamedProperties::ExcludedTypes& excludedTypes) {
+        namedProperties.Set(name, value, Movements(), excludedTypes);
+    }
+    virtual void AddToTaggedProperty(const std::string& name, float value) { AddToTaggedProperty(name, value, {}); }
+    virtual void AddToTaggedProperty(const std::string& name, float value, const NamedProperties::ExcludedTypes& excludedTypes) {
+        namedProperties.Add(name, value, Movements(), excludedTypes);
+    }
+    virtual void MultiplyTaggedProperty(const std::string& name, float value) { MultiplyTaggedProperty(name, value, {}); }
+    virtual void MultiplyTaggedProperty(const std::string& name, float value,
+                                        const NamedProperties::ExcludedTypes& excludedTypes) {
+        namedProperties.Multiply(name, value, Movements(), excludedTypes);
+    }
+    virtual void CreateNamedPropertiesDictionary() { namedProperties.Build(Movements()); }
     // Makes `index` the movement in control without the arbitration (damage, death, respawn).
     void SetActiveMovement(int index) { activeMovement = index; }
     // Marks the movement list of every character on `object` or above it as stale, to be rebuilt
@@ -331,6 +350,7 @@ protected:
     float previousRotation = 0;
     float previousRotationProperty = 0;
     std::vector<const Host::Collider2D*> ignoredColliders;
+    NamedProperties namedProperties;
 
     Host::Vector2 velocity, previousVelocity;
     bool onLadder = false;

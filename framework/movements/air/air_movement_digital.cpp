@@ -8,6 +8,7 @@
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/game_object.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
@@ -17,7 +18,12 @@ namespace Kinetra {
 HOST_REGISTER(AirMovement_Digital, "Kinetra::AirMovement_Digital", HOST_BASE(AirMovement),
               HOST_FIELD(airSpeed), HOST_FIELD(jumpHeight), HOST_FIELD(relativeJumpGravity),
               HOST_FIELD(groundedLeeway), HOST_FIELD(canDoubleJump), HOST_FIELD(doubleJumpHeight),
-              HOST_FIELD(jumpWhenButtonHeld), HOST_FIELD(maxDoubleJumpCount));
+              HOST_FIELD(jumpWhenButtonHeld), HOST_FIELD(maxDoubleJumpCount),
+              KINETRA_TAG(airSpeed, "agility"), KINETRA_TAG(airSpeed, "speedLimit"),
+              KINETRA_TAG(jumpHeight, "agility"), KINETRA_TAG(jumpHeight, "jumpHeight"),
+              KINETRA_TAG(doubleJumpHeight, "agility"), KINETRA_TAG(doubleJumpHeight, "jumpHeight"),
+              KINETRA_TAG(doubleJumpHeight, "doubleJumpHeight"), KINETRA_TAG(canDoubleJump, "canDoubleJump"),
+              KINETRA_TAG(maxDoubleJumpCount, "maxDoubleJumpCount"));
 
 std::vector<MovementVariable> AirMovement_Digital::DefaultMovementData() {
     std::vector<MovementVariable> d(MovementVariableCount);

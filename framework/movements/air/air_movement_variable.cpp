@@ -7,6 +7,7 @@
 #include "framework/core/hero_hooks.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
@@ -15,7 +16,10 @@ namespace Kinetra {
 HOST_REGISTER(AirMovement_Variable, "Kinetra::AirMovement_Variable", HOST_BASE(AirMovement),
               HOST_FIELD(airSpeed), HOST_FIELD(minJumpHeight), HOST_FIELD(maxJumpHeight),
               HOST_FIELD(maxJumpAccelerationTime), HOST_FIELD(relativeJumpGravity),
-              HOST_FIELD(groundedLeeway), HOST_FIELD(jumpWhenButtonHeld), HOST_FIELD(canDoubleJump));
+              HOST_FIELD(groundedLeeway), HOST_FIELD(jumpWhenButtonHeld), HOST_FIELD(canDoubleJump),
+              KINETRA_TAG(airSpeed, "agility"), KINETRA_TAG(airSpeed, "speedLimit"),
+              KINETRA_TAG(maxJumpHeight, "agility"), KINETRA_TAG(maxJumpHeight, "jumpHeight"),
+              KINETRA_TAG(canDoubleJump, "canDoubleJump"));
 
 std::vector<MovementVariable> AirMovement_Variable::DefaultMovementData() {
     std::vector<MovementVariable> d(MovementVariableCount);

@@ -4,13 +4,15 @@
 #include "framework/core/hero_hooks.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/anim/animator.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
-HOST_REGISTER(GroundMovement_Digital, "Kinetra::GroundMovement_Digital", HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(anim));
+HOST_REGISTER(GroundMovement_Digital, "Kinetra::GroundMovement_Digital", HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(anim),
+              KINETRA_TAG(speed, "agility"), KINETRA_TAG(speed, "speedLimit"), KINETRA_TAG(speed, "groundSpeedLimit"));
 
 Movement* GroundMovement_Digital::Init(Character* c) {
     AssignReferences(c);

@@ -3,13 +3,15 @@
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
 #include "framework/core/time_manager.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_DigitalStopOnUpDown, "Kinetra::GroundMovement_DigitalStopOnUpDown",
-              HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(mustReleaseKeysAfterAiming));
+              HOST_BASE(GroundMovement), HOST_FIELD(speed), HOST_FIELD(mustReleaseKeysAfterAiming),
+              KINETRA_TAG(speed, "speed"), KINETRA_TAG(speed, "maxSpeed"), KINETRA_TAG(speed, "groundSpeed"));
 
 Movement* GroundMovement_DigitalStopOnUpDown::Init(Character* c) {
     AssignReferences(c);

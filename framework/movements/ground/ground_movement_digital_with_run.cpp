@@ -2,13 +2,15 @@
 
 #include "framework/core/character.hpp"
 #include "framework/input/input.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_DigitalWithRun, "Kinetra::GroundMovement_DigitalWithRun",
-              HOST_BASE(GroundMovement_Digital), HOST_FIELD(runSpeed));
+              HOST_BASE(GroundMovement_Digital), HOST_FIELD(runSpeed), KINETRA_TAG(runSpeed, "agility"),
+              KINETRA_TAG(runSpeed, "speedLimit"), KINETRA_TAG(runSpeed, "groundSpeedLimit"));
 
 Movement* GroundMovement_DigitalWithRun::Init(Character* c, std::vector<MovementVariable>& movementData) {
     GroundMovement_Digital::Init(c, movementData);

@@ -2,13 +2,15 @@
 
 #include "framework/core/character.hpp"
 #include "framework/core/time_manager.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_DigitalWithSlide, "Kinetra::GroundMovement_DigitalWithSlide",
-              HOST_BASE(GroundMovement_Digital), HOST_FIELD(friction), HOST_FIELD(quiesceSpeed));
+              HOST_BASE(GroundMovement_Digital), HOST_FIELD(friction), HOST_FIELD(quiesceSpeed),
+              KINETRA_TAG(friction, "friction"));
 
 Movement* GroundMovement_DigitalWithSlide::Init(Character* c, std::vector<MovementVariable>& movementData) {
     GroundMovement_Digital::Init(c, movementData);
