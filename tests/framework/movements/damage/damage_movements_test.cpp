@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/combat/damage_info.hpp"
+#include "framework/core/movement/air_movement.hpp"
 #include "framework/core/movement/damage_movement.hpp"
 #include "framework/core/movement/movement_variable.hpp"
 #include "framework/movements/damage/damage_movement_animation_only.hpp"
@@ -204,6 +205,29 @@ TEST_F(DamageMovements, CancelOnGroundedEndsTheKnockBackOnLandingWhileTheTimerRu
     EXPECT_LT(held, 1.5f);
     EXPECT_GT(force.explosionTimer, 3);
     EXPECT_TRUE(hero.character->RawGrounded());
+}
+
+TEST_F(DamageMovements, AKnockBackThroughTheDigitalAirMovementLosesItsSidewaysSpeed) {
+    Floor();
+    hero = MakeCharacter(engine(), {10, 1});
+    auto& air = hero.object->AddComponent<Kinetra::AirMovement>();
+    air.movementType = "AirMovement_Digital";
+    air.movementData = {MovementVariable(5.0f), MovementVariable(2.0f), MovementVariable(), MovementVariable(false),
+                        MovementVariable(1.0f), MovementVariable(0.1f), MovementVariable(false), MovementVariable(1.0f),
+                        MovementVariable(false), MovementVariable(1)};
+    auto& w = hero.object->AddComponent<Kinetra::DamageMovement>();
+    w.movementType = "DamageMovement_ExplosiveForce";
+    w.movementData = {MovementVariable(Host::Vector2{5, 10}), MovementVariable(true), MovementVariable(1.0f),
+                      MovementVariable(5.0f), MovementVariable(true), MovementVariable(false)};
+    Step(10);
+    const float x = hero.object->Transform().Position().x;
+    hero.character->Damage(Hit(DamageType::PHYSICAL, {1, 0}));
+    Step(10);
+    EXPECT_TRUE(hero.character->ActiveMovement() == w.Implementation());
+    // The air movement steers with no input: the thrown body rises but keeps its x.
+    EXPECT_EQ(hero.character->Velocity().x, 0);
+    EXPECT_NEAR(hero.object->Transform().Position().x, x, 1e-4f);
+    EXPECT_GT(hero.object->Transform().Position().y, 1.8f + 0.5f);
 }
 
 // ---- Per damage type
