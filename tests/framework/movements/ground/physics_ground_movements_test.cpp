@@ -175,27 +175,29 @@ void Ramp(Host::Engine& engine, float x, float degrees) {
     ramp.AddComponent<Host::BoxCollider2D>().Size({20, 1});
 }
 
-TEST_F(PhysicsGround, TheSlopesPullOutlastsTheCollisionsAndKeepsASlowBodyMovingDownhill) {
+class PhysicsSlope : public PhysicsGround, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsSlope, TheSlopesPullOutlastsTheCollisionsAndKeepsASlowBodyMovingDownhill) {
+    const bool turned = GetParam();
     Floor();
     Ramp(engine(), 12, 30);
-    // standing on the ramp, turned to it
     hero = MakeCharacter(engine(), {16, 1 + 4 * std::tan(30 * Host::Mathf::Deg2Rad)});
-    hero.character->rotateToSlopes = true;
+    hero.character->rotateToSlopes = turned; // else the pull follows the measured slope
     auto& w = hero.object->AddComponent<Kinetra::GroundMovement>();
     w.movementType = "GroundMovement_Physics";
     w.movementData = PhysicsSlots(5, 1); // slope force 20 × sin 30 = 10, above the ignored 2
     Step(30);
-    EXPECT_NEAR(hero.character->SlopeActualRotation(), 30, 1);
+    if (turned) {
+        EXPECT_NEAR(hero.character->SlopeActualRotation(), 30, 1);
+    }
     // Each frame the slope adds 10 × dt after the move; a body that rested below 0.5 would
     // stop again at every move, so it only gets going because the force counts there.
-    float lowest = X();
-    for (int i = 0; i < 30; ++i) {
-        Step();
-        lowest = std::min(lowest, X());
-    }
+    Step(30);
     EXPECT_LT(X(), 15.5f);
     EXPECT_LT(Vx(), -0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bodies, PhysicsSlope, ::testing::Bool());
 
 // ---- Loops
 
