@@ -58,6 +58,11 @@
 #include "framework/level/time_manager_with_timer.hpp"
 #include "framework/movements/air/air_movement_digital.hpp"
 #include "framework/movements/air/air_movement_variable.hpp"
+#include "framework/movements/damage/damage_movement_animation_only.hpp"
+#include "framework/movements/damage/damage_movement_animation_per_damage_type.hpp"
+#include "framework/movements/damage/damage_movement_animation_with_bobble.hpp"
+#include "framework/movements/damage/damage_movement_explosive_force.hpp"
+#include "framework/movements/damage/damage_movement_random_animation.hpp"
 #include "framework/movements/ground/ground_movement_balance_on_edge.hpp"
 #include "framework/movements/ground/ground_movement_curve_driven.hpp"
 #include "framework/movements/ground/ground_movement_digital.hpp"
@@ -66,6 +71,12 @@
 #include "framework/movements/ground/ground_movement_digital_stop_on_up_down.hpp"
 #include "framework/movements/ground/ground_movement_digital_with_run.hpp"
 #include "framework/movements/ground/ground_movement_digital_with_slide.hpp"
+#include "framework/movements/ground/ground_movement_physics.hpp"
+#include "framework/movements/ground/ground_movement_physics_with_loop.hpp"
+#include "framework/movements/ground/ground_movement_physics_with_run.hpp"
+#include "framework/movements/ground/ground_movement_pull.hpp"
+#include "framework/movements/ground/ground_movement_roll_on_land.hpp"
+#include "framework/movements/ground/ground_movement_rovant_animation_driven.hpp"
 #include "framework/persistence/persistable.hpp"
 #include "framework/persistence/persistable_object.hpp"
 #include "framework/persistence/persistable_object_manager.hpp"
@@ -157,6 +168,13 @@
     /* framework/movements/air/ */ \
     X(AirMovement_Digital) \
     X(AirMovement_Variable) \
+    /* framework/movements/damage/ */ \
+    X(DamageMovement_AnimationOnly) \
+    X(DamageTypeToDamageAnimation) \
+    X(DamageMovement_AnimationPerDamageType) \
+    X(DamageMovement_AnimationWithBobble) \
+    X(DamageMovement_ExplosiveForce) \
+    X(DamageMovement_RandomAnimation) \
     /* framework/movements/ground/ */ \
     X(GroundMovement_BalanceOnEdge) \
     X(GroundMovement_CurveDriven) \
@@ -165,6 +183,12 @@
     X(GroundMovement_DigitalStopOnUpDown) \
     X(GroundMovement_DigitalWithRun) \
     X(GroundMovement_DigitalWithSlide) \
+    X(GroundMovement_Physics) \
+    X(GroundMovement_PhysicsWithLoop) \
+    X(GroundMovement_PhysicsWithRun) \
+    X(GroundMovement_Pull) \
+    X(GroundMovement_RollOnLand) \
+    X(GroundMovement_RovantAnimationDriven) \
     /* framework/persistence/ */ \
     X(Persistable) \
     X(PersistableObject) \
