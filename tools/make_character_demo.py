@@ -4,6 +4,7 @@ characters ('#' ground, '=' a floating platform, 'H' where the character starts)
 keyboard-driven framework character on it."""
 import json
 
+import demo_character
 from assets_out import parser
 
 ROWS = [
@@ -66,38 +67,10 @@ def main():
         if "H" in row:
             start = cell_to_world(row.index("H"), r)
 
-    def ray(x, y):
-        return {"extent": [x, y]}
-
-    half_w, half_h = 0.4, 0.8
     character = {
         "id": 2, "name": "Character", "tag": "Player", "position": [start[0], start[1], 0],
-        "components": [
-            {"id": 3, "type": "Kinetra::StandardInput"},
-            {"type": "Kinetra::Gravity"},
-            {"type": "Kinetra::BaseCollisions"},
-            {"type": "Kinetra::Character", "fields": {
-                "input": {"ref": 3},
-                "feetColliders": [ray(-half_w + 0.1, -half_h), ray(0, -half_h), ray(half_w - 0.1, -half_h)],
-                "leftColliders": [ray(-half_w, y) for y in (-half_h + 0.3, 0, half_h - 0.3)],
-                "rightColliders": [ray(half_w, y) for y in (-half_h + 0.3, 0, half_h - 0.3)],
-                "headColliders": [ray(-half_w + 0.1, half_h), ray(half_w - 0.1, half_h)],
-            }},
-            {"type": "Kinetra::GroundMovement", "fields": {
-                "movementType": "GroundMovement_Digital", "movementData": [{"floatValue": 4}]}},
-            {"type": "Kinetra::AirMovement", "fields": {
-                "movementType": "AirMovement_Variable",
-                "movementData": [{"floatValue": v} for v in (4, 0.75, 2.5, 0.25, 1.5, 0.1)] + [{}, {}]}},
-        ],
-        "children": [{
-            "name": "Sprite", "position": [0, -half_h, 0], "scale": [1.6, 1.6, 1],
-            "components": [
-                {"type": "Host::SpriteRenderer", "fields": {"sprite": "sample/sprites/hero_0", "sortingOrder": 5}},
-                {"type": "Host::Animator", "fields": {"controller": "sample/demo_hero"}},
-                {"type": "Kinetra::RovantAnimationBridge_2D"},
-                {"type": "Kinetra::EngraSpriteDirectionFacer"},
-            ],
-        }],
+        "components": demo_character.components(),
+        "children": [demo_character.sprite()],
     }
     objects.append(character)
     out_dir.mkdir(parents=True, exist_ok=True)

@@ -8,6 +8,7 @@ Objects the legend knows are in PLACERS; a demo that needs a new kind adds a pla
 import json
 import pathlib
 
+import demo_character
 from assets_out import parser
 from layers import layer
 
@@ -70,29 +71,9 @@ PLACERS = {
 
 
 def character(start, settings):
-    half_w, half_h = 0.4, 0.8
-
-    def ray(x, y):
-        return {"extent": [x, y]}
-
     return {
         "id": 2, "name": "Character", "tag": "Player", "position": [start[0], start[1], 0],
-        "components": [
-            {"id": 3, "type": "Kinetra::StandardInput"},
-            {"type": "Kinetra::Gravity"},
-            {"type": "Kinetra::BaseCollisions"},
-            {"type": "Kinetra::Character", "fields": {
-                "input": {"ref": 3},
-                "feetColliders": [ray(-half_w + 0.1, -half_h), ray(0, -half_h), ray(half_w - 0.1, -half_h)],
-                "leftColliders": [ray(-half_w, y) for y in (-half_h + 0.3, 0, half_h - 0.3)],
-                "rightColliders": [ray(half_w, y) for y in (-half_h + 0.3, 0, half_h - 0.3)],
-                "headColliders": [ray(-half_w + 0.1, half_h), ray(half_w - 0.1, half_h)],
-            }},
-            {"type": "Kinetra::GroundMovement", "fields": {
-                "movementType": "GroundMovement_Digital", "movementData": [{"floatValue": 4}]}},
-            {"type": "Kinetra::AirMovement", "fields": {
-                "movementType": "AirMovement_Variable",
-                "movementData": [{"floatValue": v} for v in (4, 0.75, 2.5, 0.25, 1.5, 0.1)] + [{}, {}]}},
+        "components": demo_character.components() + [
             {"type": "Kinetra::CharacterHealth", "fields": {
                 "startingLives": 3, "maxLives": 3, "startingHealth": 1, "maxHealth": 1}},
             {"type": "Kinetra::ItemManager", "fields": {
@@ -103,18 +84,11 @@ def character(start, settings):
             # the body that touches item triggers, on a layer the character's rays do not see
             "name": "Body", "layer": layer("Ignore Raycast"),
             "components": [
-                {"type": "Host::BoxCollider2D", "fields": {"size": [2 * half_w, 2 * half_h]}},
+                {"type": "Host::BoxCollider2D", "fields": {
+                    "size": [2 * demo_character.HALF_WIDTH, 2 * demo_character.HALF_HEIGHT]}},
                 {"type": "Kinetra::CharacterReference"},
             ],
-        }, {
-            "name": "Sprite", "position": [0, -half_h, 0], "scale": [1.6, 1.6, 1],
-            "components": [
-                {"type": "Host::SpriteRenderer", "fields": {"sprite": "sample/sprites/hero_0", "sortingOrder": 5}},
-                {"type": "Host::Animator", "fields": {"controller": "sample/demo_hero"}},
-                {"type": "Kinetra::RovantAnimationBridge_2D"},
-                {"type": "Kinetra::EngraSpriteDirectionFacer"},
-            ],
-        }],
+        }, demo_character.sprite()],
     }
 
 
