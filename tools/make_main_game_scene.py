@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/MainGameScene.scene.json, the play scene: the camera, the level flow
 (GameManager with the character loader), the sound manager and the HUD (energy bar of ten
-segments; score, lives, time and level labels). The level itself comes from its template."""
+segments; score, lives, time and level labels; the pause button) and the play popups of
+shell_ui.py. The level itself comes from its template."""
 import json
 
 from assets_out import parser
 from layers import layer
+from shell_ui import Ids, play_popups
 
 SEGMENTS = 10
 # The camera's areas keep off the trigger layer ("Ignore Raycast"), whose crossings set off
@@ -70,6 +72,8 @@ def main():
                  {"type": "Host::BoxCollider2D", "fields": {"size": [4 * VIEW_HALF_W + 1, 14], "isTrigger": True}}]}]},
         ]}
     objects = [
+        # First, so that the level's calls for popups and ads made on loading reach the shell.
+        {"name": "ShellPlayCalls", "components": [{"type": "ShellPlayCalls"}]},
         {"template": "SoundManager"},
         {"id": 10, "name": "Sky", "active": False},
         hud,
@@ -77,6 +81,7 @@ def main():
             {"id": 3, "type": "Kinetra::CharacterLoader"},
             {"type": "GameManager", "fields": {"BgList": [{"ref": 10}], "characterLoader": {"ref": 3}}}]},
         camera,
+        *play_popups(Ids(1000)),
     ]
     out_dir.mkdir(parents=True, exist_ok=True)
     out = out_dir / "MainGameScene.scene.json"
