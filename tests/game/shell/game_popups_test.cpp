@@ -23,6 +23,8 @@ struct ContinueCase {
     int livesAfter;
 };
 
+void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
+
 class ContinuePopup : public ShellTest::ShellScenes, public ::testing::WithParamInterface<ContinueCase> {
 protected:
     // The hero of level 1 dies; the continue popup opens.

@@ -47,6 +47,8 @@ struct RouteCase {
     const char* next;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << "highest level " << c.maxLevel; }
+
 class MapPlay : public ShellTest::ShellScenes, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(MapPlay, ShowsTheStagesClearedAndGoesOnByTheHighestLevel) {
