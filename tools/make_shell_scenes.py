@@ -9,7 +9,7 @@ import json
 
 from assets_out import parser
 from pixel_art import Shapes, write_png
-from shell_ui import ATLAS, WHITE, Ids, button, label, popup, rect, sprite
+from shell_ui import ATLAS, TITLE, WHITE, Ids, button, label, popup, rect, sprite
 
 W, H = 256, 128
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
@@ -138,7 +138,7 @@ def message_popup(ids):
     refs = {}
 
     def content(owner):
-        title, refs["TxtTitle"] = label(ids, "TxtTitle", "", (0, 170), (600, 70), 48, WHITE)
+        title, refs["TxtTitle"] = label(ids, "TxtTitle", "", (0, 170), (600, 70), 48, TITLE)
         text, refs["TxtMessage"] = label(ids, "TxtMessage", "", (0, 40), (600, 160), 34)
         yes = button(ids, "ButtonYes", owner, "OnClickYes", "Yes", size=(200, 76))
         no = button(ids, "ButtonNo", owner, "OnClickNo", "No", size=(200, 76))

@@ -5,6 +5,7 @@ counter, so each scene passes its own."""
 ATLAS = "game/shell/"
 WHITE = [1, 1, 1, 1]
 DARK = [0.15, 0.1, 0.05, 1]
+TITLE = [0.45, 0.25, 0.1, 1]
 BACKDROP = [0, 0, 0, 0.6]
 
 
@@ -63,7 +64,7 @@ def popup(ids, name, component, fields, content, panel_size=(660, 460), title=""
     position = ids()
     children = content(owner)
     if title:
-        children.insert(0, label(ids, "TxtTitle", title, (0, panel_size[1] / 2 - 50), (600, 70), 48, WHITE)[0])
+        children.insert(0, label(ids, "TxtTitle", title, (0, panel_size[1] / 2 - 60), (600, 70), 48, TITLE)[0])
     panel = {"id": ids(), "name": "Panel", "components": [
         rect(size=panel_size),
         {"type": "Host::UISprite", "fields": {"sprite": ATLAS + "panel"}},

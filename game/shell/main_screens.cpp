@@ -12,6 +12,7 @@
 #include "game/shell/detail/switch_labels.hpp"
 #include "game/shell/settings_popups.hpp"
 #include "host/core/engine.hpp"
+#include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 #include "host/platform/device_info.hpp"
 #include "host/platform/open_url.hpp"
@@ -125,6 +126,7 @@ std::string V_MapManager::StageText() {
 void V_MapManager::OnStart() {
     CheckLife();
     SetText(TxtStage, StageText());
+    Host::Log::Info("Map: " + StageText() + ", Life " + std::to_string(GameSharedPref::GetLife()));
     // A freshly loaded map has no music source to replay yet: start the menu music then.
     if (auto* sm = Pelmora::SoundManager::Instance()) {
         const std::string menu = MusicUtils::GetMusicMenu();
