@@ -70,6 +70,7 @@
 #include "game/shell/game_popups.hpp"
 #include "game/shell/http_client_main.hpp"
 #include "game/shell/main_screens.hpp"
+#include "game/shell/more_games.hpp"
 #include "game/shell/popup_base.hpp"
 #include "game/shell/popup_ui.hpp"
 #include "game/shell/settings_popups.hpp"
@@ -162,7 +163,12 @@
     X(B_PopupSettings) \
     X(PopupRate) \
     X(RatePanelUI) \
-    X(ShellPlayCalls)
+    X(ShellPlayCalls) \
+    X(MoreGameItem) \
+    X(B_MoreGameItem) \
+    X(VelmoMoreGame) \
+    X(B_MoreGames) \
+    X(V_PopupMoreGame)
 // clang-format on
 
 // clang-format off
@@ -185,7 +191,9 @@
     X(SoundManager) \
     X(SoundSettingScene) \
     /* game/play/foundation/ */ \
-    X(PelmoraScripts)
+    X(PelmoraScripts) \
+    /* game/shell/ */ \
+    X(MoreGameItem)
 // clang-format on
 
 // clang-format off
