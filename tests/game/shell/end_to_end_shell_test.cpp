@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/play/progress/game_shared_pref.hpp"
+#include "host/storage/player_settings.hpp"
 
 namespace {
 
@@ -66,6 +67,35 @@ TEST_F(ShellEndToEnd, ADeathCountsDownToTheLosePopupAndTheMapHasOneLifeLess) {
     EXPECT_TRUE(run.Logged("Map: Stage 0/33, Life 9")) << run.log;
     EXPECT_EQ(Stored(GameSharedPref::kLife), 9);
     EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 1);
+}
+
+TEST_F(ShellEndToEnd, ADeathWithAWatchedVideoReloadsTheLevelWithTheLivesKept) {
+    // Watch video at (490, 210) on the continue popup; the stand-in's video earns after its
+    // countdown and the level starts again.
+    EndToEnd::Outcome run = Run(Script("stage1_1_fall.txt", "430 touch down 0 490 210\n432 touch up 0\n"), 800);
+    ASSERT_EQ(run.code, 0) << run.log;
+    const size_t died = run.log.find("ShellCalls: ShowSaveLifePopup");
+    ASSERT_NE(died, std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("ShellCalls: ShowBanner ''", died), std::string::npos) << "no reload\n" << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kLife), 10);
+    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
+}
+
+TEST_F(ShellEndToEnd, TheLastLifeLostEndsInGameOverAndTheProgressStartsAgain) {
+    {
+        Host::PlayerSettings settings((dir / "settings.db").string());
+        settings.SetInt(GameSharedPref::kFirst, 1);
+        settings.SetInt(GameSharedPref::kMaxLevel, 1);
+        settings.SetInt(GameSharedPref::kLife, 1);
+        settings.SetInt(GameSharedPref::kScore, 300);
+    }
+    // The game-over popup's Menu button is at (640, 210).
+    EndToEnd::Outcome run = Run(Script("stage1_1_fall.txt", "800 touch down 0 640 210\n802 touch up 0\n"), 830);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("Map: Stage 0/33, Life 1")) << run.log;
+    EXPECT_TRUE(run.Logged("Map: Stage 0/33, Life 10")) << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kLife), 10);
+    EXPECT_EQ(Stored(GameSharedPref::kScore), 0);
 }
 
 TEST_F(ShellEndToEnd, PauseThenMenuGoesBackToTheMapWithNothingLost) {
