@@ -144,6 +144,39 @@ TEST_F(PlayPopups, PauseStopsTimeEveryButtonStartsItAndMenuRunsTheMenuRuleOnce) 
     EXPECT_EQ(ads.Inters[0].count, 2);
 }
 
+TEST_F(PlayPopups, AVideoThatFailsToShowLeavesTheOfferOpenWithItsCountdownStoppedAndExitStillWorks) {
+    Host::GameObject& sdk = Engine().CreateObject("VelmoSDK");
+    Engine().DontDestroyOnLoad(sdk);
+    auto& ads = sdk.AddComponent<VelmoGame::DaxAdsManager>();
+    auto& admob = sdk.AddComponent<VelmoGame::AdmobManager>();
+    admob.APP_ID = "app";
+    admob.REWARD_ID = "reward";
+    Engine().Service<Host::Ads>().LocalFirst()->failToShow = true;
+    Engine().Service<Host::Ads>().LocalSecond()->fills = false;
+    ads.Init();
+    std::string why;
+    ASSERT_TRUE(VelmoGame::VelmoExecute::PaserData(
+        ShellTest::Document(ShellTest::Switches(false, false, true), "[]",
+                            R"([{"mediation": "admob", "view": 3, "priority": 1}])"),
+        &why))
+        << why;
+    Player(2, 3);
+    Open("MainGameScene");
+    Step(3); // the rewarded video loads
+    ASSERT_TRUE(ads.IsVideoLoaded());
+    Find<Torvik>()->Death();
+    auto* popup = Find<PopupSaveLife>();
+    popup->OnClickWatchAd();
+    Step(8 * kSecond);
+    EXPECT_TRUE(popup->PopupBase->IsOpen());
+    EXPECT_EQ(popup->TxtTime->text, "5");
+    EXPECT_EQ(Stored(GameSharedPref::kLife), 3);
+    popup->OnClickExit();
+    Step();
+    EXPECT_EQ(Stored(GameSharedPref::kLife), 2);
+    EXPECT_TRUE(Find<V_PopupLose>()->PopupBase->IsOpen());
+}
+
 TEST_F(PlayPopups, ThePauseButtonIsShutUnderTheContinuePopup) {
     Player(2, 5);
     Open("MainGameScene");

@@ -122,4 +122,21 @@ TEST_F(MainScreens, TheEndScreenResetsTheProgressOrGoesBackToTheMap) {
     EXPECT_EQ(Stored(GameSharedPref::kLife), 10);
 }
 
+TEST_F(MainScreens, TheTabletLayoutMovesAndScalesOnlyOnASquarerScreen) {
+    Host::GameObject& holder = Engine().CreateObject("Layout");
+    auto& layout = holder.AddComponent<V_IPadResolution>();
+    Host::GameObject& moved = Engine().CreateObject("Moved");
+    Host::GameObject& scaled = Engine().CreateObject("Scaled");
+    scaled.Transform().LocalPosition({3, 4, 0});
+    layout.ResolutionList = {{&moved.Transform(), {1, 2, 0}, 0.8f}, {&scaled.Transform(), {}, 0.5f}};
+    layout.Apply(1920, 1080);
+    EXPECT_EQ(moved.Transform().LocalPosition(), (Host::Vector3{0, 0, 0}));
+    EXPECT_EQ(scaled.Transform().LocalScale(), (Host::Vector3{1, 1, 1}));
+    layout.Apply(1024, 768);
+    EXPECT_EQ(moved.Transform().LocalPosition(), (Host::Vector3{1, 2, 0}));
+    EXPECT_EQ(moved.Transform().LocalScale(), (Host::Vector3{0.8f, 0.8f, 0.8f}));
+    EXPECT_EQ(scaled.Transform().LocalPosition(), (Host::Vector3{3, 4, 0}));
+    EXPECT_EQ(scaled.Transform().LocalScale(), (Host::Vector3{0.5f, 0.5f, 0.5f}));
+}
+
 } // namespace
