@@ -19,6 +19,15 @@ namespace fs = std::filesystem;
 constexpr int kLevelStart = 32;
 constexpr const char* kToLevel = "10 touch down 0 640 320\n12 touch up 0\n30 touch down 0 640 115\n32 touch up 0\n";
 
+// The pause button sits at the top right (1220, 554); the pause popup's Menu at (860, 200).
+constexpr const char* kPauseThenMenu = "100 touch down 0 1220 554\n102 touch up 0\n140 touch down 0 860 200\n142 touch up 0\n";
+
+// The level started (its banner call) and the map came up again after it.
+bool MapAfterPlay(const EndToEnd::Outcome& run) {
+    const size_t play = run.log.find("ShellCalls: ShowBanner ''");
+    return play != std::string::npos && run.log.find("Map: Stage 0/33, Life 10", play) != std::string::npos;
+}
+
 class ShellEndToEnd : public EndToEnd::Test {
 protected:
     // Writes the menu's touches, then `level` (a committed script, shifted), then `after`.
@@ -42,9 +51,11 @@ protected:
         std::ofstream(file) << out.str();
         return file.string();
     }
-    EndToEnd::Outcome Run(const std::string& script, int frames) {
+    EndToEnd::Outcome Run(const std::string& script, int frames,
+                          EndToEnd::Display display = EndToEnd::Display::Headless) {
         return EndToEnd::Run("--seed 1 --input " + script + " --frames " + std::to_string(frames) + " --data-dir " +
-                             dir.string());
+                                 dir.string(),
+                             display);
     }
 };
 
@@ -99,16 +110,19 @@ TEST_F(ShellEndToEnd, TheLastLifeLostEndsInGameOverAndTheProgressStartsAgain) {
 }
 
 TEST_F(ShellEndToEnd, PauseThenMenuGoesBackToTheMapWithNothingLost) {
-    // The pause button sits at the top right (1220, 554); the pause popup's Menu at (860, 200).
-    EndToEnd::Outcome run =
-        Run(Script("", "100 touch down 0 1220 554\n102 touch up 0\n140 touch down 0 860 200\n142 touch up 0\n"), 170);
+    EndToEnd::Outcome run = Run(Script("", kPauseThenMenu), 170);
     ASSERT_EQ(run.code, 0) << run.log;
-    // The level's start (its banner call), then the map again.
-    const size_t play = run.log.find("ShellCalls: ShowBanner ''");
-    ASSERT_NE(play, std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("Map: Stage 0/33, Life 10", play), std::string::npos) << run.log;
+    EXPECT_TRUE(MapAfterPlay(run)) << run.log;
     EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
     EXPECT_EQ(Stored(GameSharedPref::kLife), 10);
+}
+
+TEST_F(ShellEndToEnd, InAWindowOnAVirtualDisplayTheTouchesFindTheSameButtons) {
+    if (!EndToEnd::HasVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    EndToEnd::Outcome run = Run(Script("", kPauseThenMenu), 170, EndToEnd::Display::Window);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("Window opened")) << run.log;
+    EXPECT_TRUE(MapAfterPlay(run)) << run.log;
 }
 
 } // namespace
