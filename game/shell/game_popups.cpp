@@ -28,7 +28,7 @@ HOST_REGISTER(V_PopupGameOver, "V_PopupGameOver", HOST_FIELD(PopupBase), HOST_BU
 
 namespace {
 
-using ShellDetail::SetText;
+using VelmoGame::detail::SetText;
 
 void Load(const char* scene) { Host::Engine::Get().LoadScene(scene); }
 void TimeScale(float scale) { Host::Engine::Get().TimeScale(scale); }
@@ -63,17 +63,17 @@ void HudManager::OnClickPause() {
 void V_PopupPause::Show() {
     if (PopupBase) PopupBase->Show();
     TimeScale(0);
-    ShellDetail::ShowSwitches(TxtMusic, TxtSound);
+    VelmoGame::detail::ShowSwitches(TxtMusic, TxtSound);
 }
 
 void V_PopupPause::OnClickMusic() {
     SoundUtils::Click();
-    if (ShellDetail::ToggleMusic(TxtMusic)) MusicUtils::MusicSea();
+    if (VelmoGame::detail::ToggleMusic(TxtMusic)) MusicUtils::MusicSea();
 }
 
 void V_PopupPause::OnClickSound() {
     SoundUtils::Click();
-    ShellDetail::ToggleSound(TxtSound);
+    VelmoGame::detail::ToggleSound(TxtSound);
 }
 
 void V_PopupPause::OnClickResume() {

@@ -33,7 +33,7 @@ namespace {
 
 Host::PlayerSettings& Store() { return Host::Engine::Get().Service<Host::PlayerSettings>(); }
 
-using ShellDetail::SetText;
+using VelmoGame::detail::SetText;
 
 void SetSprite(const Host::Ref<Host::UISprite>& sprite, const char* name) {
     if (sprite) sprite->SpriteName(name);

@@ -30,17 +30,17 @@ Host::PlayerSettings& Store() { return Host::Engine::Get().Service<Host::PlayerS
 
 void V_PopupSetting::Show() {
     if (PopupBase) PopupBase->Show();
-    ShellDetail::ShowSwitches(TxtMusic, TxtSound);
+    VelmoGame::detail::ShowSwitches(TxtMusic, TxtSound);
 }
 
 void V_PopupSetting::OnClickMusic() {
     SoundUtils::Click();
-    if (ShellDetail::ToggleMusic(TxtMusic)) Pelmora::SoundManager::Instance()->PlayMusic(MusicUtils::GetMusicMenu());
+    if (VelmoGame::detail::ToggleMusic(TxtMusic)) Pelmora::SoundManager::Instance()->PlayMusic(MusicUtils::GetMusicMenu());
 }
 
 void V_PopupSetting::OnClickSound() {
     SoundUtils::Click();
-    ShellDetail::ToggleSound(TxtSound);
+    VelmoGame::detail::ToggleSound(TxtSound);
 }
 
 void V_PopupSetting::OnClickRateUs() { SoundUtils::Click(); }

@@ -2,7 +2,7 @@
 
 #include "game/play/audio/sound_manager.hpp"
 
-namespace ShellDetail {
+namespace VelmoGame::detail {
 
 namespace {
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
@@ -40,4 +40,4 @@ bool ToggleSound(const Host::Ref<Host::UILabel>& sound) {
     return true;
 }
 
-} // namespace ShellDetail
+} // namespace VelmoGame::detail

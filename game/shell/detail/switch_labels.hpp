@@ -5,7 +5,7 @@
 #include "host/ui/ui_label.hpp"
 
 // What the screens and popups of the shell share: labels and the music and sound switches.
-namespace ShellDetail {
+namespace VelmoGame::detail {
 
 inline void SetText(const Host::Ref<Host::UILabel>& label, std::string text) {
     if (label) label->text = std::move(text);
@@ -17,4 +17,4 @@ void ShowSwitches(const Host::Ref<Host::UILabel>& music, const Host::Ref<Host::U
 bool ToggleMusic(const Host::Ref<Host::UILabel>& music);
 bool ToggleSound(const Host::Ref<Host::UILabel>& sound);
 
-} // namespace ShellDetail
+} // namespace VelmoGame::detail
