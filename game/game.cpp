@@ -5,6 +5,7 @@
 #include "game/play/foundation/constants.hpp"
 #include "game/play/level/game_manager.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
+#include "game/shell/main_screens.hpp"
 #include "host/core/log.hpp"
 #include "host/pools/pools.hpp"
 #include "host/storage/player_settings.hpp"
@@ -30,15 +31,14 @@ std::string CheckOptions(Host::Engine& engine, const Host::AppOptions& options) 
 }
 
 void Setup(Host::Engine& engine, const Host::AppOptions& options) {
-    // An empty start scene until the game's screens exist.
-    engine.RegisterScene("Empty", [](Host::Engine&) {});
-    // Past the last level; the shell's closing screen comes later.
-    engine.RegisterScene(Constants::EndGameScene, [](Host::Engine&) { Host::Log::Info("EndGameScene"); });
     // Made now, so that each scene's pools are prewarmed from its first load (assets/pools.json).
     engine.Service<Host::Pools>();
     // --level N plays level N: it becomes the highest unlocked level before the play scene loads.
-    if (options.level)
+    // A new player skips the menu this way, so the menu's first-run set-up (10 lives) runs here.
+    if (options.level) {
+        V_MenuManager::FirstRunSetUp();
         engine.Service<Host::PlayerSettings>().SetInt(GameSharedPref::kMaxLevel, *options.level);
+    }
 }
 
 } // namespace Game

@@ -3,7 +3,7 @@
 
 namespace Game {
 
-inline constexpr const char* kFirstScene = "Empty";
+inline constexpr const char* kFirstScene = "MenuScene";
 
 // The scene the program starts with: the play scene when a level was asked for.
 const char* FirstScene(const Host::AppOptions& options);

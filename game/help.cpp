@@ -8,12 +8,13 @@ namespace Game {
 std::string Help(const std::string& program) {
     const std::string last = std::to_string(GameManager::kLevelCount);
     return Host::AppUsage(program) + R"(
-Torvik, a side-scrolling platform game. Without --level or --scene it opens an empty scene
-(the game's own screens are still to come).
+Torvik, a side-scrolling platform game. Without --level or --scene it opens the main menu
+("MenuScene"): Play leads to the map, whose Play starts the next level.
 
 Flags:
   --level N          Play level N, 1 to )" + last + R"( (a level whose template does not exist yet is
-                     refused). N becomes the stored highest level ("max_level") in the data
+                     refused), straight past the menu and the map; in a new data folder
+                     the player starts with 10 lives, as from the menu. N becomes the stored highest level ("max_level") in the data
                      folder, replacing the stored one even when that is higher, and the play
                      scene plays the stored highest level; finishing it adds one to it.
   --scene NAME       Start in scene NAME (assets/scenes/NAME.scene.json, or one the game

@@ -69,7 +69,14 @@
 #include "game/shell/admob_manager.hpp"
 #include "game/shell/arcus_ads_manager.hpp"
 #include "game/shell/dax_ads_manager.hpp"
+#include "game/shell/game_popups.hpp"
 #include "game/shell/http_client_main.hpp"
+#include "game/shell/main_screens.hpp"
+#include "game/shell/more_games.hpp"
+#include "game/shell/popup_base.hpp"
+#include "game/shell/popup_ui.hpp"
+#include "game/shell/settings_popups.hpp"
+#include "game/shell/shell_play_calls.hpp"
 #include "game/shell/velmo_execute.hpp"
 #include "host/core/registry.hpp"
 
@@ -139,7 +146,31 @@
     /* game/play/progress/ */ \
     X(LifeAndScore) \
     /* game/play/util/ */ \
-    X(DownloadTextureCustom)
+    X(DownloadTextureCustom) \
+    /* game/shell/ */ \
+    X(PopupBase) \
+    X(PopupUI) \
+    X(V_MenuManager) \
+    X(V_MapManager) \
+    X(B_PanelInfo) \
+    X(V_EndGameManager) \
+    X(V_IPadResolution) \
+    X(HudManager) \
+    X(V_PopupPause) \
+    X(PopupSaveLife) \
+    X(V_PopupWin) \
+    X(V_PopupLose) \
+    X(V_PopupGameOver) \
+    X(V_PopupSetting) \
+    X(B_PopupSettings) \
+    X(PopupRate) \
+    X(RatePanelUI) \
+    X(ShellPlayCalls) \
+    X(MoreGameItem) \
+    X(B_MoreGameItem) \
+    X(VelmoMoreGame) \
+    X(B_MoreGames) \
+    X(V_PopupMoreGame)
 // clang-format on
 
 // clang-format off
@@ -164,7 +195,9 @@
     X(SoundManager) \
     X(SoundSettingScene) \
     /* game/play/foundation/ */ \
-    X(PelmoraScripts)
+    X(PelmoraScripts) \
+    /* game/shell/ */ \
+    X(MoreGameItem)
 // clang-format on
 
 // clang-format off

@@ -2,11 +2,13 @@
 """Writes assets/scenes/MainGameScene.scene.json, the play scene: the camera with the level
 backgrounds, the level flow (GameManager with the character loader and the backgrounds it shows
 by name), the sound manager, the HUD (energy bar of ten segments; score, lives, time and level
-labels) and the full-screen fade. The level itself comes from its template."""
+labels; the pause button), the full-screen fade and the play popups of shell_ui.py. The level
+itself comes from its template."""
 import json
 
 from assets_out import parser
 from layers import layer
+from shell_ui import Ids, play_popups
 
 SEGMENTS = 10
 # The camera's areas keep off the trigger layer ("Ignore Raycast"), whose crossings set off
@@ -86,6 +88,8 @@ def main():
         {"type": "Host::UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "depth": 100}},
         {"type": "Host::UISprite", "fields": {"sprite": "game/backgrounds/fade", "color": FADE_COLOR, "raycastTarget": False}}]}
     objects = [
+        # First, so that the level's calls for popups and ads made on loading reach the shell.
+        {"name": "ShellPlayCalls", "components": [{"type": "ShellPlayCalls"}]},
         {"template": "SoundManager"},
         hud,
         {"id": 2, "name": "GameManager", "components": [
@@ -95,6 +99,7 @@ def main():
                 "fade": {"ref": FADE_ID}, "characterLoader": {"ref": 3}}}]},
         camera,
         fade,
+        *play_popups(Ids(1000)),
     ]
     out_dir.mkdir(parents=True, exist_ok=True)
     out = out_dir / "MainGameScene.scene.json"
