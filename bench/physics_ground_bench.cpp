@@ -1,7 +1,8 @@
 // Characters on the physics ground movements: the standard walk and the loop movement going
-// up and down a 30-degree ramp, turned to it (slope force, drag, rest), and characters hurt
-// over and over by the bobble. Cost of one character frame and heap allocations per frame,
-// for one character and for a hundred.
+// up and down a 30-degree ramp, turned to it (slope force, drag, rest), each reading a jump
+// buffer over keys and on-screen touch controls, and characters hurt over and over by the
+// bobble. Cost of one character frame and heap allocations per frame, for one character and
+// for a hundred.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,11 @@
 #include "alloc_counter.hpp"
 #include "framework/combat/damage_info.hpp"
 #include "framework/core/movement/damage_movement.hpp"
+#include "framework/input/basic_touch_input.hpp"
+#include "framework/input/buffered_input.hpp"
+#include "framework/input/multi_input.hpp"
+#include "framework/input/touch_button.hpp"
+#include "framework/input/two_button_touch_axis.hpp"
 #include "support/character_fixture.hpp"
 
 namespace {
@@ -21,6 +27,46 @@ constexpr float kRampDegrees = 30;
 std::vector<Kinetra::MovementVariable> PhysicsSlots() {
     using V = Kinetra::MovementVariable;
     return {V(5.0f), V(false), V(0.5f), V(0.5f), V(2.0f), V(40.0f), V(8.0f), V(true)};
+}
+
+// The on-screen controls every character's touch input reads: left and right buttons behind a
+// touch axis, and a jump button. No finger is down while the keys (the scripted input) steer.
+// The buttons are world buttons, away from the level and out of the characters' ray mask: UI
+// buttons would have the off-screen renderer fill the whole screen every frame, a cost of the
+// picture rather than of the characters.
+struct TouchControls {
+    Host::GameObject* axis = nullptr;
+    Host::GameObject* jump = nullptr;
+};
+
+Host::GameObject& TouchButtonAt(Host::Engine& e, const char* name, float x) {
+    auto& o = e.CreateObject(name);
+    o.Layer(5);
+    o.Transform().Position({x, -100, 0});
+    o.AddComponent<Host::BoxCollider2D>().Size({2, 2});
+    o.AddComponent<Kinetra::TouchButton>();
+    return o;
+}
+
+TouchControls MakeTouchControls(Host::Engine& e) {
+    auto& axis = e.CreateObject("HorizontalAxis").AddComponent<Kinetra::TwoButtonTouchAxis>();
+    axis.negativeButton = &TouchButtonAt(e, "Left", -10);
+    axis.positiveButton = &TouchButtonAt(e, "Right", -6);
+    auto& jump = TouchButtonAt(e, "Jump", -2);
+    jump.GetComponent<Kinetra::TouchButton>()->TypeBtn = "jump";
+    return {&axis.GameObject(), &jump};
+}
+
+// Puts a jump buffer over a MultiInput of the character's scripted keys and the touch controls.
+void ReadThroughBothDecorators(TestSupport::TestCharacter& h, const TouchControls& controls) {
+    auto& touch = h.object->AddComponent<Kinetra::BasicTouchInput>();
+    touch.horizontalAxisGo = controls.axis;
+    touch.jumpButtonGo = controls.jump;
+    auto& multi = h.object->AddComponent<Kinetra::MultiInput>();
+    multi.inputs = {h.input, &touch};
+    auto& buffered = h.object->AddComponent<Kinetra::BufferedInput>();
+    buffered.input = &multi;
+    h.character->input = &buffered;
 }
 
 void RunCharacters(benchmark::State& state, int count, Run run) {
@@ -39,6 +85,8 @@ void RunCharacters(benchmark::State& state, int count, Run run) {
         ramp.Transform().Rotation(kRampDegrees);
         ramp.AddComponent<Host::BoxCollider2D>().Size({length, 1});
     }
+    TouchControls controls;
+    if (run != Run::Bobble) controls = MakeTouchControls(e);
     std::vector<TestSupport::TestCharacter> heroes;
     for (int i = 0; i < count; ++i) {
         const float x = 20.0f + static_cast<float>(i) * 40;
@@ -57,6 +105,7 @@ void RunCharacters(benchmark::State& state, int count, Run run) {
             hurt.movementType = "DamageMovement_AnimationWithBobble";
             hurt.movementData = {Kinetra::MovementVariable(1.0f)};
         } else {
+            ReadThroughBothDecorators(h, controls);
             h.input->horizontal = 1;
         }
     }

@@ -6,6 +6,7 @@
 #include "framework/core/character.hpp"
 #include "framework/core/time_manager.hpp"
 #include "framework/input/input.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/math.hpp"
 #include "host/core/registry.hpp"
@@ -14,7 +15,9 @@ namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_Physics, "Kinetra::GroundMovement_Physics", HOST_BASE(GroundMovement), HOST_FIELD(friction),
               HOST_FIELD(useAnalogueInput), HOST_FIELD(slopeAccelerationFactor), HOST_FIELD(quiesceSpeed),
-              HOST_FIELD(ignoreForce), HOST_FIELD(acceleration), HOST_FIELD(maxSpeed), HOST_FIELD(stickToGround));
+              HOST_FIELD(ignoreForce), HOST_FIELD(acceleration), HOST_FIELD(maxSpeed), HOST_FIELD(stickToGround),
+              KINETRA_TAG(acceleration, "agility"), KINETRA_TAG(acceleration, "acceleration"), KINETRA_TAG(maxSpeed, "agility"),
+              KINETRA_TAG(maxSpeed, "speedLimit"), KINETRA_TAG(maxSpeed, "groundSpeedLimit"), KINETRA_TAG(friction, "friction"));
 
 Movement* GroundMovement_Physics::Init(Character* c, std::vector<MovementVariable>& movementData) {
     AssignReferences(c);

@@ -6,6 +6,7 @@
 #include "framework/core/character.hpp"
 #include "framework/core/time_manager.hpp"
 #include "framework/input/input.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/math.hpp"
 #include "host/core/registry.hpp"
@@ -13,7 +14,7 @@
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_PhysicsWithRun, "Kinetra::GroundMovement_PhysicsWithRun", HOST_BASE(GroundMovement_Physics),
-              HOST_FIELD(walkSpeed));
+              HOST_FIELD(walkSpeed), KINETRA_TAG(walkSpeed, "agility"));
 
 Movement* GroundMovement_PhysicsWithRun::Init(Character* c, std::vector<MovementVariable>& movementData) {
     AssignReferences(c);

@@ -6,13 +6,14 @@
 #include "framework/core/time_manager.hpp"
 #include "framework/input/input.hpp"
 #include "framework/movements/ground/i_pullable.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_Pull, "Kinetra::GroundMovement_Pull", HOST_BASE(GroundMovement), HOST_FIELD(speed),
-              HOST_FIELD(maxWeight), HOST_FIELD(weightAffectsSpeed));
+              HOST_FIELD(maxWeight), HOST_FIELD(weightAffectsSpeed), KINETRA_TAG(speed, "agility"));
 
 Movement* GroundMovement_Pull::Init(Character* c, std::vector<MovementVariable>& movementData) {
     AssignReferences(c);

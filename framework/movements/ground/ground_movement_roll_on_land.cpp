@@ -3,13 +3,15 @@
 #include "framework/core/character.hpp"
 #include "framework/core/time_manager.hpp"
 #include "framework/input/input.hpp"
+#include "framework/properties/tagged_property.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
 namespace Kinetra {
 
 HOST_REGISTER(GroundMovement_RollOnLand, "Kinetra::GroundMovement_RollOnLand", HOST_BASE(GroundMovement),
-              HOST_FIELD(speed), HOST_FIELD(rollTime), HOST_FIELD(yVelocityForRoll));
+              HOST_FIELD(speed), HOST_FIELD(rollTime), HOST_FIELD(yVelocityForRoll),
+              KINETRA_TAG(speed, "speed"), KINETRA_TAG(speed, "maxSpeed"));
 
 Movement* GroundMovement_RollOnLand::Init(Character* c, std::vector<MovementVariable>& movementData) {
     AssignReferences(c);

@@ -12,6 +12,7 @@
 #include "framework/movements/air/air_movement_variable.hpp"
 #include "framework/movements/ground/ground_movement_digital.hpp"
 #include "framework/movements/ground/ground_movement_digital_with_run.hpp"
+#include "framework/movements/ground/ground_movement_physics_with_run.hpp"
 #include "host/core/log.hpp"
 #include "support/air_fixture.hpp"
 
@@ -21,6 +22,16 @@ using namespace TestSupport;
 using Kinetra::MovementVariable;
 
 constexpr const char* kWrongType = "Tried to set wrong value type for named attribute ";
+
+// Walk settings for the ground variants the tests use: speed 5 (run 8) for the digital walks; the
+// physics walk accelerates at 40 up to 8 with friction 5 and walks at 4 without run.
+std::vector<MovementVariable> GroundData(const std::string& type) {
+    if (type == "GroundMovement_Digital") return {MovementVariable(5.0f)};
+    if (type == "GroundMovement_PhysicsWithRun")
+        return {MovementVariable(5.0f), MovementVariable(false), MovementVariable(0.0f), MovementVariable(0.5f), MovementVariable(2.0f),
+                MovementVariable(40.0f), MovementVariable(8.0f), MovementVariable(false), MovementVariable(4.0f)};
+    return {MovementVariable(5.0f), MovementVariable(8.0f)};
+}
 
 // A character on flat ground with the fixture's walk and jump and the wrapped variants named in
 // `ground` and `air` (air in list order: the last one is the default).
@@ -34,8 +45,7 @@ struct Tagged {
         for (const std::string& type : ground) {
             auto& w = hero.object->AddComponent<Kinetra::GroundMovement>();
             w.MovementType(type);
-            w.MovementData(type == "GroundMovement_Digital" ? std::vector<MovementVariable>{MovementVariable(5.0f)}
-                                                   : std::vector<MovementVariable>{MovementVariable(5.0f), MovementVariable(8.0f)});
+            w.MovementData(GroundData(type));
         }
         for (const std::string& type : air) {
             auto& w = hero.object->AddComponent<Kinetra::AirMovement>();
@@ -100,6 +110,24 @@ TEST(TaggedProperties, AgilityTimesTwoDoublesSpeedsAndJumpHeights) {
     const float x = t.hero.object->Transform().Position().x;
     t.scene.RunFor(0.5f);
     EXPECT_NEAR(t.hero.object->Transform().Position().x - x, 5, 0.25f);
+}
+
+TEST(TaggedProperties, AgilityTimesTwoSpeedsUpThePhysicsWalkButLeavesItsFriction) {
+    Tagged t({"GroundMovement_PhysicsWithRun"}, {"AirMovement_Digital"});
+    t.character().MultiplyTaggedProperty("agility", 2);
+    auto& walk = t.One<Kinetra::GroundMovement_PhysicsWithRun>();
+    EXPECT_FLOAT_EQ(walk.acceleration, 80);
+    EXPECT_FLOAT_EQ(walk.maxSpeed, 16);
+    EXPECT_FLOAT_EQ(walk.walkSpeed, 8);
+    EXPECT_FLOAT_EQ(walk.friction, 5);
+
+    // the walk without run now levels off at the doubled walk speed
+    t.hero.input->horizontal = 1;
+    t.scene.RunFor(1.0f);
+    EXPECT_FLOAT_EQ(t.hero.character->Velocity().x, 8);
+
+    t.character().SetTaggedProperty("friction", 2.5f);
+    EXPECT_FLOAT_EQ(walk.friction, 2.5f);
 }
 
 TEST(TaggedProperties, ADerivedClassCarriesTheTagsOfItsBaseAsWellAsItsOwn) {
