@@ -34,6 +34,19 @@ void BaseCollisions::Init(Character* c) {
     platformCollisionArgs = PlatformCollisionArgs();
 }
 
+Platform* BaseCollisions::PlatformOf(Host::Collider2D& collider) {
+    if (platformLookupEpoch != Host::GameObject::ComponentEpoch()) {
+        platformLookups.fill({});
+        platformLookupEpoch = Host::GameObject::ComponentEpoch();
+    }
+    for (const PlatformLookup& l : platformLookups)
+        if (l.collider == &collider) return l.platform;
+    Platform* p = collider.GetComponent<Platform>();
+    platformLookups[nextPlatformLookup] = {&collider, p};
+    nextPlatformLookup = (nextPlatformLookup + 1) % platformLookups.size();
+    return p;
+}
+
 void BaseCollisions::ResetCollisions() { std::fill(collidersAlreadySentMessages.begin(), collidersAlreadySentMessages.end(), nullptr); }
 
 bool BaseCollisions::HasReceivedCollideMessage(const Host::Collider2D* c) const {
@@ -103,7 +116,7 @@ Host::Vector2 BaseCollisions::DoCollisions(RaycastType typeMask, int layerMask, 
             const int bit = 1 << h.collider->GameObject().Layer();
             if (!(layerMask & bit) && !(isFeet && (passthroughLayerMask & bit))) continue;
             if (!(h.fraction > 0) || (best != -1 && h.fraction >= bestFraction)) continue;
-            Platform* p = h.collider->GetComponent<Platform>();
+            Platform* p = PlatformOf(*h.collider);
             if (p && p->IgnoreCollision(&ch, ray)) continue;
             best = static_cast<int>(j);
             bestFraction = h.fraction;

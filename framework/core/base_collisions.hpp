@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "framework/platforms/platform.hpp"
@@ -37,6 +39,18 @@ public:
 
 private:
     float FallTimeFor(float rayLength) const;
+    // The platform on a hit collider's object, or none. A character's rays meet the same few
+    // colliders frame after frame, so the last answers are kept until some object's
+    // components change.
+    Platform* PlatformOf(Host::Collider2D& collider);
+
+    struct PlatformLookup {
+        const Host::Collider2D* collider = nullptr;
+        Platform* platform = nullptr;
+    };
+    std::array<PlatformLookup, 8> platformLookups{};
+    size_t nextPlatformLookup = 0;
+    uint64_t platformLookupEpoch = ~uint64_t{0};
 };
 
 } // namespace Kinetra

@@ -192,6 +192,7 @@ void Engine::Destroy(GameObject& obj, float delaySeconds) {
 void Engine::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    ++GameObject::componentEpoch_;
     componentDestroyQueue_.push_back(Ref<Component>(&c));
 }
 
@@ -369,6 +370,7 @@ void Engine::DestroyNow(GameObject& root) {
     std::vector<GameObject*> all{&root};
     for (size_t i = 0; i < all.size(); ++i)
         for (auto* ch : all[i]->Transform().Children()) all.push_back(&ch->GameObject());
+    ++GameObject::componentEpoch_;
     for (auto* o : all) {
         o->destroying_ = true;
         for (auto& c : o->components_) {

@@ -8,7 +8,10 @@ namespace Host {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+    ++componentEpoch_;
+    components_.clear();
+}
 
 void GameObject::Layer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -57,6 +60,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ClassInfo& info) {
     raw->class_ = &info;
     raw->executionOrder_ = info.executionOrder;
     components_.push_back(std::move(c));
+    ++componentEpoch_;
     engine_->ComponentAttached(*raw);
 }
 

@@ -29,6 +29,9 @@ public:
     // Process-wide count of layer changes of any object: a consumer that caches layers
     // (physics) rereads them only when it moved.
     static uint64_t LayerEpoch() { return layerEpoch_; }
+    // Process-wide count of changes to any object's components (one added, or one going): a
+    // consumer that caches GetComponent answers rereads them only when it moved.
+    static uint64_t ComponentEpoch() { return componentEpoch_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -114,6 +117,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline uint64_t layerEpoch_ = 0;
+    static inline uint64_t componentEpoch_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

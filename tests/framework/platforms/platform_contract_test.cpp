@@ -85,6 +85,27 @@ TEST(PlatformContract, AFailingConditionLetsTheCharacterFallThrough) {
     EXPECT_FLOAT_EQ(faller.character->Friction(), -1); // plain ground has no friction of its own
 }
 
+// The rays see a platform added to the ground they stand on, and stop seeing it once it goes.
+TEST(PlatformContract, APlatformAddedOrRemovedUnderAStandingCharacterCountsAtOnce) {
+    Host::TestScene scene;
+    auto& e = scene.GetEngine();
+    auto& ledge = e.CreateObject("Ledge");
+    ledge.Transform().Position({5, 3, 0});
+    ledge.AddComponent<Host::BoxCollider2D>().Size({4, 0.5f});
+    auto hero = MakeCharacter(e, {5, 3.5f});
+    scene.RunFor(0.5f);
+    ASSERT_NEAR(FeetY(hero), 3.25f, 0.02f);
+    EXPECT_FLOAT_EQ(hero.character->Friction(), -1);
+    auto& platform = ledge.AddComponent<Kinetra::Platform>();
+    platform.friction = 0.25f;
+    scene.Step(2);
+    EXPECT_FLOAT_EQ(hero.character->Friction(), 0.25f);
+    e.Destroy(platform);
+    scene.Step(2);
+    EXPECT_FLOAT_EQ(hero.character->Friction(), -1);
+    EXPECT_NEAR(FeetY(hero), 3.25f, 0.02f);
+}
+
 TEST(PlatformContract, SettingTheSameParentTwiceParentsOnce) {
     struct Counting : Kinetra::Platform {
         int parents = 0, unparents = 0;
