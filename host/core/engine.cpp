@@ -40,6 +40,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(curr
         else config_.assetRoot = TORVIK_DEFAULT_ASSETS;
     }
     currentEngine = this;
+    // A level's play starts steps, delayed calls and destroys by the dozen: have room for them
+    // before the first frame, so steady play never grows these lists.
+    Routine::ReserveFrames(kReservedRoutineFrames);
+    delayed_.reserve(64);
+    delayedDue_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -366,8 +371,11 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::DestroyNow(GameObject& root) {
-    // Collect the hierarchy, parents before children.
-    std::vector<GameObject*> all{&root};
+    // Collect the hierarchy, parents before children (into the kept list, unless a hook of
+    // this very destroy destroys again).
+    std::vector<GameObject*> all = std::move(destroyScratch_);
+    all.clear();
+    all.push_back(&root);
     for (size_t i = 0; i < all.size(); ++i)
         for (auto* ch : all[i]->Transform().Children()) all.push_back(&ch->GameObject());
     ++GameObject::componentEpoch_;
@@ -401,6 +409,8 @@ void Engine::DestroyNow(GameObject& root) {
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& p) { return p->reaped_; }),
                    objects_.end());
+    all.clear();
+    destroyScratch_ = std::move(all);
 }
 
 // ---------------------------------------------------------------- timed steps and delayed calls

@@ -246,6 +246,8 @@ private:
     std::vector<RoutineSlot> routines_;
     uint64_t nextRoutineId_ = 1;
     bool routinesDirty_ = false;
+    static constexpr int kReservedRoutineFrames = 4;
+    std::vector<GameObject*> destroyScratch_;
     std::vector<DelayedCall> delayed_;
     std::vector<DelayedCall> delayedDue_;
 

@@ -1,5 +1,7 @@
 #include "host/core/game_object.hpp"
 
+#include <array>
+
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
@@ -33,11 +35,25 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The children as they are now: the hooks may reparent them. A few fit on the stack, so a
+    // pooled object with children switches on and off without allocating.
+    auto refreshChildren = [this] {
+        const auto& children = transform_.Children();
+        constexpr size_t kOnStack = 16;
+        if (children.size() <= kOnStack) {
+            std::array<Host::Transform*, kOnStack> copy;
+            const size_t n = children.size();
+            std::copy(children.begin(), children.end(), copy.begin());
+            for (size_t i = 0; i < n; ++i) copy[i]->GameObject().RefreshActive(activeInHierarchy_);
+        } else {
+            for (auto* c : std::vector<Host::Transform*>(children)) c->GameObject().RefreshActive(activeInHierarchy_);
+        }
+    };
     if (now) {
         engine_->ObjectActivated(*this);
-        for (auto* c : std::vector<Host::Transform*>(transform_.Children())) c->GameObject().RefreshActive(activeInHierarchy_);
+        refreshChildren();
     } else {
-        for (auto* c : std::vector<Host::Transform*>(transform_.Children())) c->GameObject().RefreshActive(activeInHierarchy_);
+        refreshChildren();
         engine_->ObjectDeactivated(*this);
     }
 }

@@ -1,7 +1,6 @@
 #include "host/core/routine.hpp"
 
 #include <new>
-#include <vector>
 
 namespace Host {
 namespace {
@@ -10,11 +9,20 @@ namespace {
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 16;
 
+// A freed frame holds the link to the next free one of its class, so keeping a frame never
+// allocates.
+struct FreeFrame {
+    FreeFrame* next;
+};
+
 struct FreeLists {
-    std::vector<void*> lists[kClasses];
+    FreeFrame* lists[kClasses] = {};
     ~FreeLists() {
-        for (auto& list : lists)
-            for (void* p : list) ::operator delete(p);
+        for (FreeFrame*& list : lists)
+            while (FreeFrame* f = list) {
+                list = f->next;
+                ::operator delete(f);
+            }
     }
 };
 
@@ -31,10 +39,10 @@ std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
-    auto& list = Lists().lists[c];
-    if (list.empty()) return ::operator new((c + 1) * kStep);
-    void* frame = list.back();
-    list.pop_back();
+    FreeFrame*& list = Lists().lists[c];
+    FreeFrame* frame = list;
+    if (!frame) return ::operator new((c + 1) * kStep);
+    list = frame->next;
     return frame;
 }
 
@@ -44,11 +52,16 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    auto& list = Lists().lists[c];
-    try {
-        list.push_back(frame);
-    } catch (...) {
-        ::operator delete(frame); // no room to keep it: give it back
+    FreeFrame*& list = Lists().lists[c];
+    list = ::new (frame) FreeFrame{list};
+}
+
+void Routine::ReserveFrames(int perClass) {
+    FreeLists& lists = Lists();
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        int free = 0;
+        for (FreeFrame* f = lists.lists[c]; f; f = f->next) ++free;
+        for (; free < perClass; ++free) lists.lists[c] = ::new (::operator new((c + 1) * kStep)) FreeFrame{lists.lists[c]};
     }
 }
 

@@ -38,6 +38,9 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
+    // Puts `perClass` frames of each pooled size on this thread's free lists, up front, so the
+    // first steps of a level allocate nothing either. An engine reserves a few when it starts.
+    static void ReserveFrames(int perClass);
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;

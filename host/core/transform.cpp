@@ -10,17 +10,36 @@ namespace Host {
 void Transform::MarkChanged() {
     changed_ = true;
     ++poseVersion_;
-    for (PoseObserver* o : poseObservers_) o->OnPoseChanged();
+    for (uint8_t i = 0; i < poseObserverCount_; ++i) poseObservers_[i]->OnPoseChanged();
+    for (PoseObserver* o : morePoseObservers_) o->OnPoseChanged();
     for (auto* c : children_) c->MarkChanged();
 }
 
 void Transform::AddPoseObserver(PoseObserver& observer) {
-    if (std::find(poseObservers_.begin(), poseObservers_.end(), &observer) == poseObservers_.end())
-        poseObservers_.push_back(&observer);
+    const auto inlineEnd = poseObservers_.begin() + poseObserverCount_;
+    if (std::find(poseObservers_.begin(), inlineEnd, &observer) != inlineEnd ||
+        std::find(morePoseObservers_.begin(), morePoseObservers_.end(), &observer) != morePoseObservers_.end())
+        return;
+    if (poseObserverCount_ < poseObservers_.size() && morePoseObservers_.empty())
+        poseObservers_[poseObserverCount_++] = &observer;
+    else
+        morePoseObservers_.push_back(&observer);
 }
 
 void Transform::RemovePoseObserver(PoseObserver& observer) {
-    poseObservers_.erase(std::remove(poseObservers_.begin(), poseObservers_.end(), &observer), poseObservers_.end());
+    const auto inlineEnd = poseObservers_.begin() + poseObserverCount_;
+    if (auto it = std::find(poseObservers_.begin(), inlineEnd, &observer); it != inlineEnd) {
+        // Keep the order of notification: shift the rest down and refill from the overflow.
+        std::move(it + 1, inlineEnd, it);
+        --poseObserverCount_;
+        if (!morePoseObservers_.empty()) {
+            poseObservers_[poseObserverCount_++] = morePoseObservers_.front();
+            morePoseObservers_.erase(morePoseObservers_.begin());
+        }
+        return;
+    }
+    morePoseObservers_.erase(std::remove(morePoseObservers_.begin(), morePoseObservers_.end(), &observer),
+                             morePoseObservers_.end());
 }
 
 void Transform::LocalPosition(Vector3 p) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -97,7 +99,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     bool changed_ = true;
     uint64_t poseVersion_ = 1;
-    std::vector<PoseObserver*> poseObservers_;
+    // A transform carries a collider and a body at most, as a rule: those two are kept inline,
+    // so switching a pooled object's collider on for the first time allocates nothing.
+    std::array<PoseObserver*, 2> poseObservers_{};
+    uint8_t poseObserverCount_ = 0;
+    std::vector<PoseObserver*> morePoseObservers_;
     static inline uint64_t hierarchyEpoch_ = 0;
 };
 

@@ -75,7 +75,9 @@ bool AllFinite(const std::vector<Vector2>& points) {
 
 // ---------------------------------------------------------------- Collider2D
 
-Collider2D::Collider2D() : id_(detail::NextPhysicsId()) {}
+Collider2D::Collider2D() : id_(detail::NextPhysicsId()) {
+    fixtures_.reserve(1); // built when first switched on, maybe mid-play (a pooled shot)
+}
 
 Collider2D::~Collider2D() {
     if (core_) core_->RemoveCollider(*this, false);

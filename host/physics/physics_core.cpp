@@ -143,6 +143,10 @@ PhysicsCore::PhysicsCore(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, 
     immediate_.reserve(16);
     rayHits_.reserve(32);
     overlapHits_.reserve(32);
+    moved_.reserve(32);
+    pendingColliders_.reserve(64);
+    pendingBodies_.reserve(32);
+    bodies_.reserve(64);
 }
 
 PhysicsCore::~PhysicsCore() {

@@ -25,7 +25,9 @@ float Cross(Vector2 a, Vector2 b) {
 using detail::FromB2;
 using detail::ToB2;
 
-Rigidbody2D::Rigidbody2D() : id_(detail::NextPhysicsId()) {}
+Rigidbody2D::Rigidbody2D() : id_(detail::NextPhysicsId()) {
+    colliders_.reserve(2); // joined when first switched on, maybe mid-play (a pooled shot)
+}
 
 Rigidbody2D::~Rigidbody2D() {
     if (core_) core_->RemoveBody(*this);

@@ -262,8 +262,7 @@ TTF_Font* RenderBackend::Font(int pixelSize) {
     return f;
 }
 
-std::shared_ptr<Texture> RenderBackend::RenderText(std::string_view text, int pixelSize, int wrapWidth,
-                                                   int align) {
+SDL_Surface* RenderBackend::TextSurface(std::string_view text, int pixelSize, int wrapWidth, int align) {
     if (text.empty()) return nullptr;
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
@@ -271,11 +270,23 @@ std::shared_ptr<Texture> RenderBackend::RenderText(std::string_view text, int pi
     TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textScratch_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
-    auto t = TextureAccess::Adopt(s);
+    return TextureAccess::ToRgba(TTF_RenderUTF8_Blended_Wrapped(
+        font, textScratch_.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth))));
+}
+
+std::shared_ptr<Texture> RenderBackend::RenderText(std::string_view text, int pixelSize, int wrapWidth,
+                                                   int align) {
+    auto t = TextureAccess::Adopt(TextSurface(text, pixelSize, wrapWidth, align));
     if (t) t->Smooth(true);
     return t;
+}
+
+bool RenderBackend::RenderTextInto(Texture& into, std::string_view text, int pixelSize, int wrapWidth, int align) {
+    SDL_Surface* s = TextSurface(text, pixelSize, wrapWidth, align);
+    if (!s) return false;
+    TextureAccess::Replace(into, s);
+    into.Smooth(true);
+    return true;
 }
 
 } // namespace Host::detail

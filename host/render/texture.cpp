@@ -89,6 +89,8 @@ std::shared_ptr<Texture> TextureAccess::Adopt(SDL_Surface* surface) {
     return std::shared_ptr<Texture>(new Texture(surface));
 }
 
+SDL_Surface* TextureAccess::ToRgba(SDL_Surface* surface) { return Host::ToRgba(surface); }
+
 void TextureAccess::Replace(Texture& t, SDL_Surface* surface) {
     TextureLeaving(t);
     if (t.surface_) SDL_FreeSurface(t.surface_);

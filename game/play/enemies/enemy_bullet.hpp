@@ -10,6 +10,9 @@ public:
     float Speed = 0;
     std::string Id; // the shooter's IdBullet
 
+    // Room for a shooter's id (a GUID), so a pooled shot taking its shooter's mark never allocates.
+    EnemyBullet() { Id.reserve(40); }
+
 protected:
     void OnUpdate() override;
 };

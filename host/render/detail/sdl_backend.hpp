@@ -22,6 +22,8 @@ struct TextureAccess {
     // Takes ownership of `surface` (converted to RGBA when needed); nullptr when it is null.
     static std::shared_ptr<Texture> Adopt(SDL_Surface* surface);
     static void Replace(Texture& t, SDL_Surface* surface);
+    // `surface` as RGBA (the same one when it already is; the old one freed otherwise).
+    static SDL_Surface* ToRgba(SDL_Surface* surface);
     static SDL_Texture*& Gpu(const Texture& t) { return t.gpu_; }
     static uint64_t& GpuGeneration(const Texture& t) { return t.gpuGeneration_; }
     static uint64_t& GpuVersion(const Texture& t) { return t.gpuVersion_; }
@@ -93,6 +95,9 @@ public:
     // long lines wrap at that many pixels; lines are aligned left (0), centred (1) or right (2).
     // nullptr for empty text or when no font opens.
     std::shared_ptr<Texture> RenderText(std::string_view text, int pixelSize, int wrapWidth, int align = 0);
+    // Renders into `into`'s pixels instead of a new texture (false, `into` untouched, when
+    // nothing could be rendered).
+    bool RenderTextInto(Texture& into, std::string_view text, int pixelSize, int wrapWidth, int align = 0);
     const Texture& White() const { return *white_; }
 
 private:
@@ -113,6 +118,7 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::unordered_map<int, TTF_Font*> fonts_;
+    SDL_Surface* TextSurface(std::string_view text, int pixelSize, int wrapWidth, int align);
     std::string textScratch_;
     std::shared_ptr<Texture> white_;
     bool fontFailed_ = false;
@@ -134,6 +140,9 @@ struct CachedText {
         pixelSize = px;
         wrapWidth = wrap;
         align = al;
+        // A label whose text changes (a clock, a score) keeps its texture when nobody else
+        // holds it: new pixels, no new texture.
+        if (texture && texture.use_count() == 1 && b.RenderTextInto(*texture, t, px, wrap, al)) return texture.get();
         texture = b.RenderText(t, px, wrap, al);
         return texture.get();
     }

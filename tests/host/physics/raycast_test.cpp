@@ -249,6 +249,34 @@ TEST(RaycastSync, AColliderThatMovedAndWentIsNotHit) {
     EXPECT_NEAR(Physics2D::Raycast({0, 20}, {1, 0}, 10).distance, 4.5f, 1e-4f);
 }
 
+// An object with a body and three colliders, at x = 0, 4 and 8 of it: every collider still on
+// follows each move, whichever were switched off and on before.
+TEST(RaycastSync, EveryColliderOfAnObjectFollowsItsMoves) {
+    TestScene scene;
+    auto& o = scene.Create("Many");
+    auto& body = o.AddComponent<Rigidbody2D>();
+    body.BodyType(RigidbodyType2D::Kinematic);
+    BoxCollider2D* boxes[3];
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = &o.AddComponent<BoxCollider2D>();
+        boxes[i]->Offset({4.0f * static_cast<float>(i), 0});
+    }
+    scene.Step();
+    auto seenAt = [](float x, float y) { return static_cast<bool>(Physics2D::Raycast({x, y + 5}, {0, -1}, 10)); };
+    boxes[0]->Enabled(false);
+    o.Transform().Position({0, 10});
+    EXPECT_FALSE(seenAt(0, 10));
+    EXPECT_TRUE(seenAt(4, 10));
+    EXPECT_TRUE(seenAt(8, 10));
+    boxes[0]->Enabled(true);
+    boxes[1]->Enabled(false);
+    o.Transform().Position({0, 20});
+    EXPECT_TRUE(seenAt(0, 20));
+    EXPECT_FALSE(seenAt(4, 20));
+    EXPECT_TRUE(seenAt(8, 20));
+    EXPECT_FALSE(seenAt(8, 10)) << "still seen where it was";
+}
+
 TEST(RaycastSync, RotationAndScaleOfTheObjectShapeTheCollider) {
     TestScene scene;
     auto& bar = Box(scene, "Bar", {0, 0}, {4, 0.5f});

@@ -268,6 +268,16 @@ TEST_F(UI, LabelsShowTheirTextWhereTheyAreAligned) {
     EXPECT_EQ(LitPixels(700, 80, 940, 160), 0);
     EXPECT_EQ(LitPixels(0, 300, 1280, 720), 0);
     EXPECT_GT(label.PrintedSize().x, 50);
+    // New text (a clock's, a score's) is drawn in place of the old, at its own width.
+    const float helloWidth = label.PrintedSize().x;
+    label.text = "Hello, and more";
+    scene_.Step();
+    EXPECT_GT(label.PrintedSize().x, helloWidth * 2);
+    EXPECT_GT(LitPixels(700, 80, 940, 160), 20);
+    label.text = "Hi";
+    scene_.Step();
+    EXPECT_LT(label.PrintedSize().x, helloWidth);
+    EXPECT_EQ(LitPixels(500, 80, 940, 160), 0);
     l.GetComponent<Host::UIRect>()->alpha = 0; // faded out
     scene_.Step();
     EXPECT_EQ(LitPixels(340, 80, 940, 160), 0);
