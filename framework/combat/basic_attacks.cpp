@@ -30,17 +30,14 @@ Movement* BasicAttacks::Init(Character* c) {
 }
 
 void BasicAttacks::PostInit() {
-    bool anyCoolDown = false, warned = false;
+    bool anyCoolDown = false;
     names_.clear();
     overrideStates_.clear();
     for (BasicAttackData& row : attacks) {
         if (row.hitBox) row.hitBox->Init(DamageInfo(row.damageAmount, row.damageType, {}, character));
-        if (row.attackType == AttackType::PROJECTILE && !row.ammoType.empty() && !itemManager) {
+        if (row.attackType == AttackType::PROJECTILE && !row.ammoType.empty()) {
             itemManager.Reset(character ? character->GetComponentInChildren<ItemManager>() : nullptr);
-            if (!itemManager && !warned) {
-                Host::Log::Warning("Attack requires ammo but item manager could not be found");
-                warned = true;
-            }
+            if (!itemManager) Host::Log::Warning("Attack requires ammo but item manager could not be found");
         }
         anyCoolDown = anyCoolDown || row.coolDown > 0;
         names_.emplace_back(row.name);
@@ -77,7 +74,8 @@ const std::optional<std::string>& BasicAttacks::ActiveAttackName() const {
 
 float BasicAttacks::ActiveAttackNormalisedTime() const {
     const BasicAttackData* row = RunningRow();
-    return row ? currentAttackTimer / row->attackTime : -1.0f;
+    if (!row) return -1;
+    return row->attackTime > 0 ? currentAttackTimer / row->attackTime : 1.0f; // an attack of no time is at its end
 }
 
 AttackLocation BasicAttacks::ActiveAttackLocation() const {

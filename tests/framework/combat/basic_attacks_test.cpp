@@ -10,6 +10,7 @@
 #include "framework/combat/basic_attacks.hpp"
 #include "framework/combat/projectile.hpp"
 #include "framework/items/item_manager.hpp"
+#include "host/core/log.hpp"
 #include "support/combat_fixture.hpp"
 
 namespace {
@@ -235,6 +236,7 @@ TEST_P(ProjectileRow, FiresOnceAfterItsDelayAndSpendsOneUnit) {
     row.projectileDelay = 0.1f;
     row.projectileTemplate.path = "combat/Stone";
     row.ammoType = "stone";
+    row.coolDown = 1; // a projectile row starts none
     Host::Engine& engine = scene.GetEngine();
     Rig r = MakeRig(engine, {{row}, 0, c.stones, false});
     scene.Step(10);
@@ -256,6 +258,23 @@ TEST_P(ProjectileRow, FiresOnceAfterItsDelayAndSpendsOneUnit) {
     ASSERT_NE(shot, nullptr);
     EXPECT_GT(shot->Transform().Position().x, 5.5f) << "thrown the way the character faces";
     EXPECT_NEAR(shot->Transform().Position().y, 1.8f, 1e-3f) << "from the character's position";
+    EXPECT_FALSE(r.attacks->IsAttacking());
+    EXPECT_EQ(r.attacks->GetAttackCoolDownRemaining(0), 0);
+    r.input->actions[0] = ButtonState::DOWN;
+    EXPECT_TRUE(r.attacks->WantsAttack()) << "no cool-down after a projectile attack";
+}
+
+TEST(BasicAttacks, AProjectileAtARowThatIsNotThereIsOnlyAWarning) {
+    Host::TestScene scene;
+    Host::LogCapture log;
+    Rig r = MakeRig(scene.GetEngine(), {{}, 0, std::nullopt, false});
+    scene.Step(2);
+    r.attacks->InstantiateProjectile();
+    r.attacks->InstantiateProjectile(4);
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Called InstantiateProjectile() but there is no attack at index 4"));
+    EXPECT_EQ(scene.GetEngine().FindObjectOfType<Kinetra::Projectile>(), nullptr);
+    EXPECT_FALSE(r.attacks->Attack());
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Called Attack() but no suitable attack was found"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProjectileRow,

@@ -192,6 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"TheOwnersOwnIsNeitherHitNorScenery", Target::OwnersOwn, true, true, false, 0, Hits::None,
                               false, std::nullopt}));
 
+TEST(ProjectileHitBox, NeverInitialisedItDamagesNothing) {
+    Host::TestScene scene;
+    Host::Engine& engine = scene.GetEngine();
+    BuildRows(engine, {std::string(30, '#')});
+    TestCharacter enemy = MakeCharacter(engine, {25, 1});
+    Host::LogCapture log;
+    engine.BeginBatch();
+    Shot<> shot = MakeShot(engine, {5, 4});
+    shot.projectile->destroyOnEnemyHit = true;
+    auto& box = AddTrigger(engine, "Target", nullptr, {5.1f, 4}, {0.4f, 0.4f});
+    auto& recorder = box.GameObject().AddComponent<HitRecorder>();
+    recorder.mob.Reset(enemy.character);
+    engine.EndBatch();
+    scene.Step(5); // overlapping, never fired
+    EXPECT_TRUE(recorder.hits.empty());
+    EXPECT_NE(engine.FindObjectOfType<Kinetra::Projectile>(), nullptr);
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Tried to DoHit() but no character has been set"));
+}
+
 // ---- Grenades
 
 struct GrenadeCase {
