@@ -52,9 +52,11 @@ void BM_CharactersSwinging(benchmark::State& state) {
     auto& e = scene.GetEngine();
     BuildRows(e, {std::string(static_cast<size_t>(count) * 10 + 10, '#')});
     std::vector<Swinger> swingers;
-    for (int i = 0; i < count; ++i) swingers.push_back(MakeSwinger(e, 5.0f + static_cast<float>(i) * 10));
+    for (int i = 0; i < count; ++i)
+        swingers.push_back(MakeSwinger(e, 5.0f + static_cast<float>(i) * 10));
     auto swing = [&](uint64_t frame) {
-        for (Swinger& s : swingers) s.input->actions[0] = frame % 30 == 0 ? Kinetra::ButtonState::DOWN : Kinetra::ButtonState::NONE;
+        for (Swinger& s : swingers)
+            s.input->actions[0] = frame % 30 == 0 ? Kinetra::ButtonState::DOWN : Kinetra::ButtonState::NONE;
     };
     uint64_t frames = 0;
     for (; frames < 120; ++frames) { // start, land, swing a few times
@@ -70,9 +72,11 @@ void BM_CharactersSwinging(benchmark::State& state) {
         ++measured;
     }
     const uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = measured ? static_cast<double>(allocs) / static_cast<double>(measured) : 0.0;
+    state.counters["allocs_per_frame"] =
+        measured ? static_cast<double>(allocs) / static_cast<double>(measured) : 0.0;
     state.counters["hits_per_second"] = benchmark::Counter(
-        static_cast<double>(healthBefore - swingers.front().dummy.health->CurrentHealth()) * 60.0 / static_cast<double>(measured ? measured : 1));
+        static_cast<double>(healthBefore - swingers.front().dummy.health->CurrentHealth()) * 60.0 /
+        static_cast<double>(measured ? measured : 1));
     state.counters["us_per_character_frame"] = benchmark::Counter(
         static_cast<double>(measured) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -97,7 +101,8 @@ void BM_ShotsInFlight(benchmark::State& state) {
         shots.push_back(&shot);
     }
     e.EndBatch();
-    for (Kinetra::Projectile* shot : shots) shot->Fire(1, Kinetra::DamageType::PHYSICAL, {1, 0}, thrower.character);
+    for (Kinetra::Projectile* shot : shots)
+        shot->Fire(1, Kinetra::DamageType::PHYSICAL, {1, 0}, thrower.character);
     scene.Step(10);
     uint64_t frames = 0;
     const uint64_t before = Bench::Allocations();
@@ -106,7 +111,8 @@ void BM_ShotsInFlight(benchmark::State& state) {
         ++frames;
     }
     const uint64_t allocs = Bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     state.counters["shots_flying"] = static_cast<double>(e.FindObjectsOfType<Kinetra::Projectile>().size());
     state.counters["us_per_shot_frame"] = benchmark::Counter(
         static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

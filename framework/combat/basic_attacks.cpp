@@ -12,13 +12,15 @@
 
 namespace Kinetra {
 
-HOST_STRUCT(BasicAttackData, HOST_FIELD(name), HOST_FIELD(attackType), HOST_FIELD(attackLocation), HOST_FIELD(animation),
-            HOST_FIELD(attackTime), HOST_FIELD(coolDown), HOST_FIELD(projectileDelay), HOST_FIELD(attackHitBoxStart),
-            HOST_FIELD(attackHitBoxEnd), HOST_FIELD(actionButtonIndex), HOST_FIELD(hitBox), HOST_FIELD(damageType),
-            HOST_FIELD(damageAmount), HOST_FIELD(projectileTemplate), HOST_FIELD(ammoType), HOST_FIELD(blockJump),
-            HOST_FIELD(blockWall), HOST_FIELD(blockClimb), HOST_FIELD(blockSpecial), HOST_FIELD(resetVelocityX),
-            HOST_FIELD(resetVelocityY), HOST_FIELD(applyGravity));
-HOST_REGISTER(BasicAttacks, "Kinetra::BasicAttacks", HOST_FIELD(attacks), HOST_FIELD(attackSystemWantsMovementControl),
+HOST_STRUCT(BasicAttackData, HOST_FIELD(name), HOST_FIELD(attackType), HOST_FIELD(attackLocation),
+            HOST_FIELD(animation), HOST_FIELD(attackTime), HOST_FIELD(coolDown), HOST_FIELD(projectileDelay),
+            HOST_FIELD(attackHitBoxStart), HOST_FIELD(attackHitBoxEnd), HOST_FIELD(actionButtonIndex),
+            HOST_FIELD(hitBox), HOST_FIELD(damageType), HOST_FIELD(damageAmount),
+            HOST_FIELD(projectileTemplate), HOST_FIELD(ammoType), HOST_FIELD(blockJump),
+            HOST_FIELD(blockWall), HOST_FIELD(blockClimb), HOST_FIELD(blockSpecial),
+            HOST_FIELD(resetVelocityX), HOST_FIELD(resetVelocityY), HOST_FIELD(applyGravity));
+HOST_REGISTER(BasicAttacks, "Kinetra::BasicAttacks", HOST_FIELD(attacks),
+              HOST_FIELD(attackSystemWantsMovementControl),
               HOST_FIELD(attackSystemWantsAnimationStateOverride));
 
 // ---------------------------------------------------------------- start-up
@@ -62,7 +64,8 @@ Kinetra::AnimationState BasicAttacks::AnimationState() const {
 
 const std::optional<std::string>& BasicAttacks::OverrideState() const {
     static const std::optional<std::string> none;
-    if (SystemFlagSet() || !RunningRow() || static_cast<size_t>(currentAttack) >= overrideStates_.size()) return none;
+    if (SystemFlagSet() || !RunningRow() || static_cast<size_t>(currentAttack) >= overrideStates_.size())
+        return none;
     return overrideStates_[static_cast<size_t>(currentAttack)];
 }
 
@@ -75,7 +78,8 @@ const std::optional<std::string>& BasicAttacks::ActiveAttackName() const {
 float BasicAttacks::ActiveAttackNormalisedTime() const {
     const BasicAttackData* row = RunningRow();
     if (!row) return -1;
-    return row->attackTime > 0 ? currentAttackTimer / row->attackTime : 1.0f; // an attack of no time is at its end
+    return row->attackTime > 0 ? currentAttackTimer / row->attackTime
+                               : 1.0f; // an attack of no time is at its end
 }
 
 AttackLocation BasicAttacks::ActiveAttackLocation() const {
@@ -111,7 +115,9 @@ bool BasicAttacks::CheckAmmo(const BasicAttackData& attack) {
     return itemManager && itemManager->ItemCount(attack.ammoType) > 0; // no inventory counts as none
 }
 
-bool BasicAttacks::CheckConditions() { return CheckAdditionalConditions(); }
+bool BasicAttacks::CheckConditions() {
+    return CheckAdditionalConditions();
+}
 
 bool BasicAttacks::CheckLocation(const BasicAttackData& attack) {
     if (!character) return false;
@@ -119,18 +125,20 @@ bool BasicAttacks::CheckLocation(const BasicAttackData& attack) {
     const MovementFamily family = active ? active->Family() : MovementFamily::OTHER;
     const auto running = static_cast<AttackLocation>(character->AttackLocation());
     switch (attack.attackLocation) {
-    case AttackLocation::ANY: return true;
-    case AttackLocation::ANY_BUT_SPECIAL: return family != MovementFamily::SPECIAL && family != MovementFamily::WALL;
+    case AttackLocation::ANY:
+        return true;
+    case AttackLocation::ANY_BUT_SPECIAL:
+        return family != MovementFamily::SPECIAL && family != MovementFamily::WALL;
     case AttackLocation::GROUNDED: {
-        const bool groundFamily =
-            family == MovementFamily::GROUND || (family == MovementFamily::ATTACK && running != AttackLocation::AIRBORNE);
+        const bool groundFamily = family == MovementFamily::GROUND ||
+                                  (family == MovementFamily::ATTACK && running != AttackLocation::AIRBORNE);
         Kinetra::Input* in = character->Input();
         const bool jumpPressed = in && in->JumpButton() == ButtonState::DOWN;
         return character->Grounded() && !character->OnLadder() && groundFamily && !jumpPressed;
     }
     case AttackLocation::AIRBORNE: {
-        const bool airFamily =
-            family == MovementFamily::AIR || (family == MovementFamily::ATTACK && running != AttackLocation::GROUNDED);
+        const bool airFamily = family == MovementFamily::AIR ||
+                               (family == MovementFamily::ATTACK && running != AttackLocation::GROUNDED);
         return airFamily && !character->OnLadder();
     }
     }
@@ -169,8 +177,10 @@ void BasicAttacks::StartAttack(int index) {
     currentAttackTimer = 0;
     const BasicAttackData* row = RowAt(index);
     if (!row) return;
-    if (row->attackType == AttackType::PROJECTILE) StartRoutine(DoProjectileAttack(index));
-    else StartRoutine(DoAttack(index));
+    if (row->attackType == AttackType::PROJECTILE)
+        StartRoutine(DoProjectileAttack(index));
+    else
+        StartRoutine(DoAttack(index));
 }
 
 Host::Routine BasicAttacks::DoAttack(int index) {
@@ -245,7 +255,8 @@ void BasicAttacks::InstantiateProjectile(int index) {
     if (index == -1) index = deferredAttackIndex;
     const BasicAttackData* row = RowAt(index);
     if (!row) {
-        Host::Log::Warning("Called InstantiateProjectile() but there is no attack at index " + std::to_string(index));
+        Host::Log::Warning("Called InstantiateProjectile() but there is no attack at index " +
+                           std::to_string(index));
         return;
     }
     if (!character || !row->projectileTemplate) return;

@@ -81,7 +81,9 @@ public:
     virtual bool CanUserSetAttackType() const { return true; }
     virtual void PostInit();
     virtual bool WantsAttack();
-    virtual bool WantsToSetAnimationState() { return IsAttacking() && attackSystemWantsAnimationStateOverride; }
+    virtual bool WantsToSetAnimationState() {
+        return IsAttacking() && attackSystemWantsAnimationStateOverride;
+    }
     // Starts the attack; true when it takes movement control for its duration.
     virtual bool Attack();
     virtual void InterruptAttack();
@@ -113,9 +115,12 @@ protected:
     // The running attack's row; none when idle.
     const BasicAttackData* RunningRow() const { return RowAt(currentAttack); }
     const BasicAttackData* RowAt(int index) const {
-        return index >= 0 && index < static_cast<int>(attacks.size()) ? &attacks[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(attacks.size()) ? &attacks[static_cast<size_t>(index)]
+                                                                      : nullptr;
     }
-    bool SystemFlagSet() const { return attackSystemWantsMovementControl || attackSystemWantsAnimationStateOverride; }
+    bool SystemFlagSet() const {
+        return attackSystemWantsMovementControl || attackSystemWantsAnimationStateOverride;
+    }
     // The running attack's end, shared by both kinds of attack.
     void EndAttack();
 

@@ -18,10 +18,11 @@ HOST_STRUCT(DamageImmunity, HOST_FIELD(damageType), HOST_FIELD(immunity));
 HOST_STRUCT(DeathAction, HOST_FIELD(actionType), HOST_FIELD(delay), HOST_FIELD(supportingData),
             HOST_FIELD(supportingObject));
 HOST_REGISTER(CharacterHealth, "Kinetra::CharacterHealth", HOST_BASE(Persistable), HOST_FIELD(startingHealth),
-              HOST_FIELD(maxHealth), HOST_FIELD(startingLives), HOST_FIELD(maxLives), HOST_FIELD(invulnerableTime),
-              HOST_FIELD(damageImmunity), HOST_FIELD(deathActions), HOST_FIELD(gameOverActions),
-              HOST_FIELD(skipDamageAnimationOnDeath), HOST_FIELD(skipDeathActionsOnGameOver),
-              HOST_FIELD(sendEventsOnZeroDamage), HOST_FIELD(saveHealthBetweenLevels));
+              HOST_FIELD(maxHealth), HOST_FIELD(startingLives), HOST_FIELD(maxLives),
+              HOST_FIELD(invulnerableTime), HOST_FIELD(damageImmunity), HOST_FIELD(deathActions),
+              HOST_FIELD(gameOverActions), HOST_FIELD(skipDamageAnimationOnDeath),
+              HOST_FIELD(skipDeathActionsOnGameOver), HOST_FIELD(sendEventsOnZeroDamage),
+              HOST_FIELD(saveHealthBetweenLevels));
 
 using LivesRecord = std::array<int, 2>;
 
@@ -36,7 +37,8 @@ std::string DescribeRecord(std::string_view text) {
         ++at;
     if (at == std::string_view::npos || at + 1 >= text.size()) return "text";
     const size_t end = text.find_first_of(" \t\r\n/>", at + 1);
-    const std::string root(text.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1));
+    const std::string root(
+        text.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1));
     if (auto items = Host::XmlRecords::Read<std::vector<int>>(text))
         return root + " of " + std::to_string(items.value->size());
     return root;
@@ -58,7 +60,8 @@ void CharacterHealth::Init() {
     OnLoaded();
     dying = false;
     character.Reset(GetComponent<Kinetra::Character>());
-    if (!character) Host::Log::Error("The CharacterHealth is expected to be on the same GameObject as the Character");
+    if (!character)
+        Host::Log::Error("The CharacterHealth is expected to be on the same GameObject as the Character");
     if (!initialised_) Persistable::Init(); // subscribes once
     initialised_ = true;
     initialising_ = false;
@@ -69,7 +72,9 @@ Host::RecordResult<std::string> CharacterHealth::SaveData() {
     return Host::XmlRecords::Write(LivesRecord{CurrentLives(), CurrentHealth()});
 }
 
-std::string CharacterHealth::SavedObjectType() const { return Host::detail::ItemName<LivesRecord>(); }
+std::string CharacterHealth::SavedObjectType() const {
+    return Host::detail::ItemName<LivesRecord>();
+}
 
 std::string CharacterHealth::ApplySaveData(std::string_view text) {
     auto record = Host::XmlRecords::Read<std::vector<int>>(text);
@@ -133,7 +138,8 @@ void CharacterHealth::OnMaxValuesUpdated() {
 
 void CharacterHealth::CurrentHealth(int value) {
     if (value <= 0) {
-        Host::Log::Error("Cannot set character health to zero or less. Use Kill() if that is what you are trying to do.");
+        Host::Log::Error(
+            "Cannot set character health to zero or less. Use Kill() if that is what you are trying to do.");
         return;
     }
     health = std::min(value, maxHealth);
@@ -171,7 +177,9 @@ void CharacterHealth::Heal(int amount) {
     OnHealed(amount);
 }
 
-void CharacterHealth::SetInvulnerable() { invulnerableTimer = std::numeric_limits<float>::max(); }
+void CharacterHealth::SetInvulnerable() {
+    invulnerableTimer = std::numeric_limits<float>::max();
+}
 
 // ---------------------------------------------------------------- damage and death
 
@@ -213,7 +221,9 @@ void CharacterHealth::Die(const DamageInfo& info) {
     DoDeath(info);
 }
 
-void CharacterHealth::Kill() { Kill(DamageInfo(0, DamageType::NONE, {})); }
+void CharacterHealth::Kill() {
+    Kill(DamageInfo(0, DamageType::NONE, {}));
+}
 
 void CharacterHealth::Kill(const DamageInfo& info) {
     health = 0;
@@ -240,13 +250,16 @@ void CharacterHealth::DoGameOver(const DamageInfo& info) {
 
 void CharacterHealth::StartActions(const std::vector<DeathAction>& actions, const DamageInfo& info) {
     // An action may change the list it came from (a reset or a handler): walk by index.
-    for (size_t i = 0; i < actions.size(); ++i) DoDeathAction(actions[i], info);
+    for (size_t i = 0; i < actions.size(); ++i)
+        DoDeathAction(actions[i], info);
 }
 
 void CharacterHealth::DoDeathAction(const DeathAction& action, const DamageInfo& info) {
     (void)info;
-    if (action.delay > 0) StartRoutine(DelayedDeathAction(action));
-    else RunDeathAction(action);
+    if (action.delay > 0)
+        StartRoutine(DelayedDeathAction(action));
+    else
+        RunDeathAction(action);
 }
 
 Host::Routine CharacterHealth::DelayedDeathAction(DeathAction action) {
@@ -262,13 +275,16 @@ void CharacterHealth::RunDeathAction(const DeathAction& action) {
         dying = false;
         if (LevelManager* manager = LevelManager::Instance()) manager->Respawn(Character());
         break;
-    case DeathActionType::RELOAD_SCENE: engine.LoadScene(engine.ActiveSceneName()); break;
+    case DeathActionType::RELOAD_SCENE:
+        engine.LoadScene(engine.ActiveSceneName());
+        break;
     case DeathActionType::LOAD_ANOTHER_SCENE:
         LevelManager::PreviousLevel(engine.ActiveSceneName());
         engine.LoadScene(action.supportingData);
         break;
     case DeathActionType::SEND_MESSAGE:
-        if (Host::GameObject* target = action.supportingObject.Get()) target->SendMessage(action.supportingData, {}, false);
+        if (Host::GameObject* target = action.supportingObject.Get())
+            target->SendMessage(action.supportingData, {}, false);
         break;
     case DeathActionType::CLEAR_RESPAWN_POINTS:
         if (LevelManager* manager = LevelManager::Instance()) manager->ClearRespawns();
@@ -278,9 +294,12 @@ void CharacterHealth::RunDeathAction(const DeathAction& action) {
         break;
     case DeathActionType::RESET_DATA:
         if (Host::GameObject* target = action.supportingObject.Get())
-            for (Persistable* p : target->GetComponents<Persistable>()) p->ResetSaveData();
+            for (Persistable* p : target->GetComponents<Persistable>())
+                p->ResetSaveData();
         break;
-    case DeathActionType::RESET_SCORE: ScoreManager::GetInstanceForType(action.supportingData).ResetScore(); break;
+    case DeathActionType::RESET_SCORE:
+        ScoreManager::GetInstanceForType(action.supportingData).ResetScore();
+        break;
     }
 }
 

@@ -9,14 +9,17 @@
 namespace Kinetra {
 
 HOST_REGISTER(CharacterHitBox, "Kinetra::CharacterHitBox");
-HOST_REGISTER(CharacterHitBoxWithMultiHit, "Kinetra::CharacterHitBoxWithMultiHit", HOST_BASE(CharacterHitBox));
+HOST_REGISTER(CharacterHitBoxWithMultiHit, "Kinetra::CharacterHitBoxWithMultiHit",
+              HOST_BASE(CharacterHitBox));
 
 namespace {
 // Room for the mobs one swing of a multi-hit box meets, so a swing does not allocate.
 constexpr size_t kHitMobsCapacity = 8;
 } // namespace
 
-Kinetra::Character* CharacterHitBox::Character() const { return dynamic_cast<Kinetra::Character*>(character.Get()); }
+Kinetra::Character* CharacterHitBox::Character() const {
+    return dynamic_cast<Kinetra::Character*>(character.Get());
+}
 
 void CharacterHitBox::Init(const DamageInfo& info) {
     character.Reset(GetComponentInParent<IMob>(true));

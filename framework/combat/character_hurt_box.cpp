@@ -14,11 +14,17 @@ void CharacterHurtBox::OnStart() {
     if (!health) Host::Log::Error("Unable to find CharacterHealth for CharacterHurtBox");
 }
 
-Kinetra::Character* CharacterHurtBox::Character() const { return health ? health->Character() : nullptr; }
+Kinetra::Character* CharacterHurtBox::Character() const {
+    return health ? health->Character() : nullptr;
+}
 
-IMob* CharacterHurtBox::Mob() const { return Character(); }
+IMob* CharacterHurtBox::Mob() const {
+    return Character();
+}
 
-bool CharacterHurtBox::IsInvulnerable() const { return health && health->IsInvulnerable(); }
+bool CharacterHurtBox::IsInvulnerable() const {
+    return health && health->IsInvulnerable();
+}
 
 void CharacterHurtBox::Damage(int amount) {
     if (Enabled() && health) health->Damage(amount);
@@ -26,8 +32,10 @@ void CharacterHurtBox::Damage(int amount) {
 
 void CharacterHurtBox::Damage(const DamageInfo& info) {
     if (!Enabled() || !health) return;
-    if (info.DamageType() == DamageType::AUTO_KILL) health->Kill();
-    else health->Damage(info);
+    if (info.DamageType() == DamageType::AUTO_KILL)
+        health->Kill();
+    else
+        health->Damage(info);
 }
 
 } // namespace Kinetra

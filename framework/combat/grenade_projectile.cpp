@@ -7,8 +7,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(GrenadeProjectile, "Kinetra::GrenadeProjectile", HOST_BASE(Projectile), HOST_FIELD(grenadeTrigger),
-              HOST_FIELD(triggerDelay));
+HOST_REGISTER(GrenadeProjectile, "Kinetra::GrenadeProjectile", HOST_BASE(Projectile),
+              HOST_FIELD(grenadeTrigger), HOST_FIELD(triggerDelay));
 
 void GrenadeProjectile::Fire(int amount, DamageType type, Host::Vector2 dir, IMob* thrower) {
     body.Reset(GetComponent<Host::Rigidbody2D>());

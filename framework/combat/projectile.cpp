@@ -10,13 +10,15 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(Projectile, "Kinetra::Projectile", HOST_FIELD(destroyOnEnemyHit), HOST_FIELD(destroyOnSceneryHit),
-              HOST_FIELD(speed), HOST_FIELD(projectileHitBox), HOST_FIELD(destroyDelay), HOST_FIELD(rotate));
+HOST_REGISTER(Projectile, "Kinetra::Projectile", HOST_FIELD(destroyOnEnemyHit),
+              HOST_FIELD(destroyOnSceneryHit), HOST_FIELD(speed), HOST_FIELD(projectileHitBox),
+              HOST_FIELD(destroyDelay), HOST_FIELD(rotate));
 
 void Projectile::Fire(int amount, DamageType type, Host::Vector2 dir, IMob* character) {
     fired = true;
     damageInfo = DamageInfo(amount, type, {}, character);
-    if (projectileHitBox) projectileHitBox->Init(damageInfo, character, this, destroyOnEnemyHit, destroyOnSceneryHit);
+    if (projectileHitBox)
+        projectileHitBox->Init(damageInfo, character, this, destroyOnEnemyHit, destroyOnSceneryHit);
     direction = dir.Normalized(); // a zero direction stays zero
     actualSpeed = speed;
     if (rotate && direction != Host::Vector2{})

@@ -14,12 +14,12 @@ class Projectile : public Host::Component {
 public:
     bool destroyOnEnemyHit = false;
     bool destroyOnSceneryHit = false;
-    float speed = 0;                             // units per second
+    float speed = 0;                              // units per second
     Host::Ref<ProjectileHitBox> projectileHitBox; // on a child object
-    float destroyDelay = 0;                      // seconds between destruction and removal
+    float destroyDelay = 0;                       // seconds between destruction and removal
     bool rotate = true;
 
-    DamageInfo damageInfo; // shared with the hit box
+    DamageInfo damageInfo;   // shared with the hit box
     Host::Vector2 direction; // unit length, or zero
     bool fired = false;
     float actualSpeed = 0;

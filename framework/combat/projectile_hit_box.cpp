@@ -7,21 +7,27 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(ProjectileHitBox, "Kinetra::ProjectileHitBox", HOST_BASE(CharacterHitBox), HOST_FIELD(allowMultiHit));
+HOST_REGISTER(ProjectileHitBox, "Kinetra::ProjectileHitBox", HOST_BASE(CharacterHitBox),
+              HOST_FIELD(allowMultiHit));
 
-void ProjectileHitBox::Init(const DamageInfo&, IMob* owner, Kinetra::Projectile* shot, bool enemyHit, bool sceneryHit) {
+void ProjectileHitBox::Init(const DamageInfo&, IMob* owner, Kinetra::Projectile* shot, bool enemyHit,
+                            bool sceneryHit) {
     character.Reset(owner);
     if (!owner) Host::Log::Error("A ProjectileHitBox (CharacterHitBox) must have a character");
     myCollider.Reset(GetComponent<Host::Collider2D>());
-    if (!myCollider) Host::Log::Error("A ProjectileHitBox must be on the same GameObject as a Collider2D");
-    else myCollider->Enabled(true);
+    if (!myCollider)
+        Host::Log::Error("A ProjectileHitBox must be on the same GameObject as a Collider2D");
+    else
+        myCollider->Enabled(true);
     projectile.Reset(shot); // its record is the projectile's own
     destroyOnEnemyHit = enemyHit;
     destroyOnSceneryHit = sceneryHit;
     hasHitCharacter = false;
 }
 
-DamageInfo& ProjectileHitBox::Record() { return projectile ? projectile->damageInfo : damageInfo; }
+DamageInfo& ProjectileHitBox::Record() {
+    return projectile ? projectile->damageInfo : damageInfo;
+}
 
 bool ProjectileHitBox::DoHit(Host::Collider2D& other) {
     if (hasHitCharacter || !Enabled()) return false;
@@ -33,7 +39,8 @@ bool ProjectileHitBox::DoHit(Host::Collider2D& other) {
     IHurtable* hurtable = HurtableOn(other);
     IMob* mob = hurtable ? hurtable->Mob() : nullptr;
     if (hurtable && mob != character.Get()) {
-        if (destroyOnEnemyHit) projectile->DestroyProjectile(true); // so ProjectileDestroyed comes before the damage
+        if (destroyOnEnemyHit)
+            projectile->DestroyProjectile(true); // so ProjectileDestroyed comes before the damage
         Send(*hurtable, other);
         if (!allowMultiHit) hasHitCharacter = true;
         TellOwner(mob);

@@ -15,8 +15,8 @@ public:
     Host::Ref<Kinetra::Projectile> projectile;
 
     using CharacterHitBox::Init;
-    virtual void Init(const DamageInfo& info, IMob* character, Kinetra::Projectile* projectile, bool destroyOnEnemyHit,
-                      bool destroyOnSceneryHit);
+    virtual void Init(const DamageInfo& info, IMob* character, Kinetra::Projectile* projectile,
+                      bool destroyOnEnemyHit, bool destroyOnSceneryHit);
     bool DoHit(Host::Collider2D& other) override;
 
     void OnTriggerEnter2D(Host::Collider2D&) override {}

@@ -12,9 +12,9 @@ namespace {
 using CombatDemo = EndToEnd::Test;
 
 TEST_F(CombatDemo, TheDummyIsHurtTwiceThenDies) {
-    EndToEnd::Outcome run = EndToEnd::Run(
-        "--scene CombatDemo --frames 600 --data-dir " + dir.string() + " --input " +
-        (std::filesystem::path(TORVIK_ASSETS_DIR) / "input" / "combat_demo.txt").string());
+    EndToEnd::Outcome run =
+        EndToEnd::Run("--scene CombatDemo --frames 600 --data-dir " + dir.string() + " --input " +
+                      (std::filesystem::path(TORVIK_ASSETS_DIR) / "input" / "combat_demo.txt").string());
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_FALSE(run.Logged("[error]")) << run.log;
     EXPECT_FALSE(run.Logged("[warning]")) << run.log;
@@ -24,7 +24,8 @@ TEST_F(CombatDemo, TheDummyIsHurtTwiceThenDies) {
     ASSERT_NE(second, std::string::npos) << run.log;
     const size_t death = run.log.find("DEATH (100)", second);
     ASSERT_NE(death, std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("HURT_NORMAL (50)", second + 1), std::string::npos) << "the third hit kills: no third hurt";
+    EXPECT_EQ(run.log.find("HURT_NORMAL (50)", second + 1), std::string::npos)
+        << "the third hit kills: no third hurt";
 }
 
 } // namespace

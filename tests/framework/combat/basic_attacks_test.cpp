@@ -23,7 +23,8 @@ using Kinetra::ButtonState;
 
 constexpr float kDt = 1.0f / 60;
 
-BasicAttackData Row(int button, AttackLocation location = AttackLocation::ANY, float attackTime = 0.1f, float coolDown = 0) {
+BasicAttackData Row(int button, AttackLocation location = AttackLocation::ANY, float attackTime = 0.1f,
+                    float coolDown = 0) {
     BasicAttackData row;
     row.name = "Row" + std::to_string(button);
     row.attackType = AttackType::MELEE;
@@ -44,9 +45,9 @@ struct Rig {
 
 struct RigOptions {
     std::vector<BasicAttackData> rows;
-    float feetAbove = 0;           // above the floor
-    std::optional<int> stones;     // an inventory holding this many stones; none: no inventory
-    bool withHitBox = false;       // a hit box for row 0
+    float feetAbove = 0;       // above the floor
+    std::optional<int> stones; // an inventory holding this many stones; none: no inventory
+    bool withHitBox = false;   // a hit box for row 0
 };
 
 Rig MakeRig(Host::Engine& engine, RigOptions options) {
@@ -81,12 +82,14 @@ void Press(Host::TestScene& scene, Rig& r, int button) {
 
 struct CoolDownCase {
     const char* name;
-    int button;                // pressed after the cooled-down row 1 ended
+    int button; // pressed after the cooled-down row 1 ended
     float secondsAfterTheEnd;
     bool wanted;
 };
 
-void PrintTo(const CoolDownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoolDownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AttackCoolDown : public ::testing::TestWithParam<CoolDownCase> {
 protected:
@@ -95,11 +98,13 @@ protected:
 
 TEST_P(AttackCoolDown, BlocksItsRowAndTheRowsAfterIt) {
     const CoolDownCase& c = GetParam();
-    Rig r = MakeRig(scene.GetEngine(), {{Row(0), Row(1, AttackLocation::ANY, 0.1f, 1), Row(2)}, 0, std::nullopt, false});
+    Rig r = MakeRig(scene.GetEngine(),
+                    {{Row(0), Row(1, AttackLocation::ANY, 0.1f, 1), Row(2)}, 0, std::nullopt, false});
     scene.Step(10);
     Press(scene, r, 1);
     ASSERT_EQ(r.attacks->ActiveAttackName(), std::optional<std::string>("Row1"));
-    while (r.attacks->IsAttacking()) scene.Step();
+    while (r.attacks->IsAttacking())
+        scene.Step();
     EXPECT_FLOAT_EQ(r.attacks->GetAttackCoolDown(1), 1);
     EXPECT_EQ(r.attacks->GetAttackCoolDown(0), 0);
     scene.RunFor(c.secondsAfterTheEnd);
@@ -126,7 +131,9 @@ struct WantCase {
     bool wanted;
 };
 
-void PrintTo(const WantCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AttackWanted : public ::testing::TestWithParam<WantCase> {
 protected:
@@ -145,20 +152,22 @@ TEST_P(AttackWanted, ByButtonAndLocation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AttackWanted,
-    ::testing::Values(WantCase{"APressIsWanted", AttackLocation::ANY, ButtonState::DOWN, ButtonState::NONE, false, true},
-                      WantCase{"AHeldButtonIsNot", AttackLocation::ANY, ButtonState::HELD, ButtonState::NONE, false, false},
-                      WantCase{"AReleaseIsNot", AttackLocation::ANY, ButtonState::UP, ButtonState::NONE, false, false},
-                      WantCase{"GroundedOnTheGround", AttackLocation::GROUNDED, ButtonState::DOWN, ButtonState::NONE, false,
-                               true},
-                      WantCase{"GroundedRefusedOnTheJumpFrame", AttackLocation::GROUNDED, ButtonState::DOWN,
-                               ButtonState::DOWN, false, false},
-                      WantCase{"GroundedRefusedInTheAir", AttackLocation::GROUNDED, ButtonState::DOWN, ButtonState::NONE,
-                               true, false},
-                      WantCase{"AirborneInTheAir", AttackLocation::AIRBORNE, ButtonState::DOWN, ButtonState::NONE, true, true},
-                      WantCase{"AirborneRefusedOnTheGround", AttackLocation::AIRBORNE, ButtonState::DOWN, ButtonState::NONE,
-                               false, false},
-                      WantCase{"AnyButSpecialOnTheGround", AttackLocation::ANY_BUT_SPECIAL, ButtonState::DOWN,
-                               ButtonState::NONE, false, true}));
+    ::testing::Values(
+        WantCase{"APressIsWanted", AttackLocation::ANY, ButtonState::DOWN, ButtonState::NONE, false, true},
+        WantCase{"AHeldButtonIsNot", AttackLocation::ANY, ButtonState::HELD, ButtonState::NONE, false, false},
+        WantCase{"AReleaseIsNot", AttackLocation::ANY, ButtonState::UP, ButtonState::NONE, false, false},
+        WantCase{"GroundedOnTheGround", AttackLocation::GROUNDED, ButtonState::DOWN, ButtonState::NONE, false,
+                 true},
+        WantCase{"GroundedRefusedOnTheJumpFrame", AttackLocation::GROUNDED, ButtonState::DOWN,
+                 ButtonState::DOWN, false, false},
+        WantCase{"GroundedRefusedInTheAir", AttackLocation::GROUNDED, ButtonState::DOWN, ButtonState::NONE,
+                 true, false},
+        WantCase{"AirborneInTheAir", AttackLocation::AIRBORNE, ButtonState::DOWN, ButtonState::NONE, true,
+                 true},
+        WantCase{"AirborneRefusedOnTheGround", AttackLocation::AIRBORNE, ButtonState::DOWN, ButtonState::NONE,
+                 false, false},
+        WantCase{"AnyButSpecialOnTheGround", AttackLocation::ANY_BUT_SPECIAL, ButtonState::DOWN,
+                 ButtonState::NONE, false, true}));
 
 // ---- A melee row
 
@@ -171,7 +180,8 @@ TEST(BasicAttacks, AMeleeRowOpensItsHitBoxForItsFractionOfTheAttack) {
     Rig r = MakeRig(scene.GetEngine(), {{row}, 0, std::nullopt, true});
     scene.Step(10);
     int finished = 0;
-    auto sub = r.body.character->AttackFinished.Subscribe([&](Host::Object*, const Kinetra::AttackEventArgs&) { ++finished; });
+    auto sub = r.body.character->AttackFinished.Subscribe(
+        [&](Host::Object*, const Kinetra::AttackEventArgs&) { ++finished; });
     Press(scene, r, 0); // the attack's first frame
     std::optional<float> firstOn, lastOn;
     float attackEnd = 0;
@@ -217,7 +227,9 @@ struct ShotCase {
     bool wanted;
 };
 
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileRow : public ::testing::TestWithParam<ShotCase> {
 protected:
@@ -271,14 +283,16 @@ TEST(BasicAttacks, AProjectileAtARowThatIsNotThereIsOnlyAWarning) {
     scene.Step(2);
     r.attacks->InstantiateProjectile();
     r.attacks->InstantiateProjectile(4);
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Called InstantiateProjectile() but there is no attack at index 4"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning,
+                             "Called InstantiateProjectile() but there is no attack at index 4"));
     EXPECT_EQ(scene.GetEngine().FindObjectOfType<Kinetra::Projectile>(), nullptr);
     EXPECT_FALSE(r.attacks->Attack());
     EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Called Attack() but no suitable attack was found"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProjectileRow,
-                         ::testing::Values(ShotCase{"WithStones", 3, true}, ShotCase{"WithAnEmptyInventory", 0, false},
+                         ::testing::Values(ShotCase{"WithStones", 3, true},
+                                           ShotCase{"WithAnEmptyInventory", 0, false},
                                            ShotCase{"WithoutAnInventory", std::nullopt, false}));
 
 } // namespace

@@ -43,8 +43,7 @@ using Kinetra::DeathActionType;
 class Health : public ::testing::Test {
 protected:
     Host::Engine& engine() { return scene.GetEngine(); }
-    template <class Extra>
-    Fighter Make(int health, int lives, Extra&& extra) {
+    template <class Extra> Fighter Make(int health, int lives, Extra&& extra) {
         BuildRows(engine(), {std::string(20, '#')});
         Fighter f = MakeFighter(engine(), {5, 1}, health, lives, extra);
         scene.Step();
@@ -69,7 +68,9 @@ struct ImmunityCase {
     bool invulnerableAfter;
 };
 
-void PrintTo(const ImmunityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ImmunityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HealthImmunity : public ::testing::TestWithParam<ImmunityCase> {
 protected:
@@ -101,8 +102,22 @@ TEST_P(HealthImmunity, TakesWhatIsLeftOfTheHit) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HealthImmunity,
     ::testing::Values(
-        ImmunityCase{"HalfImmunityToThreeTakesTwo", {{DamageType::FIRE, 0.5f}}, DamageType::FIRE, 3, false, 2, 1, true},
-        ImmunityCase{"WholeImmunityTakesNoneSilently", {{DamageType::FIRE, 1}}, DamageType::FIRE, 3, false, 0, 0, false},
+        ImmunityCase{"HalfImmunityToThreeTakesTwo",
+                     {{DamageType::FIRE, 0.5f}},
+                     DamageType::FIRE,
+                     3,
+                     false,
+                     2,
+                     1,
+                     true},
+        ImmunityCase{"WholeImmunityTakesNoneSilently",
+                     {{DamageType::FIRE, 1}},
+                     DamageType::FIRE,
+                     3,
+                     false,
+                     0,
+                     0,
+                     false},
         ImmunityCase{"OnlyTheFirstEntryOfATypeCounts",
                      {{DamageType::FIRE, 0.5f}, {DamageType::FIRE, 1}},
                      DamageType::FIRE,
@@ -147,7 +162,9 @@ struct LastLifeCase {
     std::vector<std::string> later;  // a second later, the framework paused meanwhile
 };
 
-void PrintTo(const LastLifeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LastLifeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HealthLastLife : public ::testing::TestWithParam<LastLifeCase> {
 protected:
@@ -201,23 +218,27 @@ TEST_P(HealthLastLife, RaisesAndRunsInOrder) {
 using Names = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Table, HealthLastLife,
-    ::testing::Values(
-        LastLifeCase{"DeathActionsThenGameOverThenItsActions", 1, 0, false, false,
-                     Names{"Damaged", "Died", "DeathAction", "GameOver", "GameOverAction"}, Names{}},
-        LastLifeCase{"SkippedDeathActionsOnGameOver", 1, 0, true, false, Names{"Damaged", "Died", "GameOver", "GameOverAction"},
-                     Names{}},
-        LastLifeCase{"ADelayedDeathActionWaitsEngineTime", 1, 0.5f, false, false,
-                     Names{"Damaged", "Died", "GameOver", "GameOverAction"}, Names{"DeathAction"}},
-        LastLifeCase{"ADelayedDeathActionEndsWithItsObject", 1, 0.5f, false, true,
-                     Names{"Damaged", "Died", "GameOver", "GameOverAction"}, Names{}},
-        LastLifeCase{"NotTheLastLifeRunsOnlyTheDeathActions", 2, 0, false, false, Names{"Damaged", "Died", "DeathAction"},
-                     Names{}}));
+    ::testing::Values(LastLifeCase{"DeathActionsThenGameOverThenItsActions", 1, 0, false, false,
+                                   Names{"Damaged", "Died", "DeathAction", "GameOver", "GameOverAction"},
+                                   Names{}},
+                      LastLifeCase{"SkippedDeathActionsOnGameOver", 1, 0, true, false,
+                                   Names{"Damaged", "Died", "GameOver", "GameOverAction"}, Names{}},
+                      LastLifeCase{"ADelayedDeathActionWaitsEngineTime", 1, 0.5f, false, false,
+                                   Names{"Damaged", "Died", "GameOver", "GameOverAction"},
+                                   Names{"DeathAction"}},
+                      LastLifeCase{"ADelayedDeathActionSkippedOnGameOver", 1, 0.5f, true, false,
+                                   Names{"Damaged", "Died", "GameOver", "GameOverAction"}, Names{}},
+                      LastLifeCase{"ADelayedDeathActionEndsWithItsObject", 1, 0.5f, false, true,
+                                   Names{"Damaged", "Died", "GameOver", "GameOverAction"}, Names{}},
+                      LastLifeCase{"NotTheLastLifeRunsOnlyTheDeathActions", 2, 0, false, false,
+                                   Names{"Damaged", "Died", "DeathAction"}, Names{}}));
 
 TEST_F(Health, SettingNoLivesKillsAndEndsAtMinusOneWithGameOver) {
     Fighter f = Make(3, 3);
     int died = 0, gameOver = 0;
     auto s1 = f.health->Died.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { ++died; });
-    auto s2 = f.health->GameOver.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { ++gameOver; });
+    auto s2 =
+        f.health->GameOver.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { ++gameOver; });
     f.health->CurrentLives(0);
     EXPECT_EQ(f.health->CurrentLives(), -1);
     EXPECT_EQ(f.health->CurrentHealth(), 0);
@@ -239,7 +260,9 @@ TEST_F(Health, KillIgnoresInvulnerabilityAndDyingAndAHitWhileDyingIsIgnored) {
 }
 
 TEST_F(Health, RespawnActionRestoresHealthAndTakesHitsAgain) {
-    Fighter f = Make(3, 3, [](Fighter& x) { x.health->deathActions = {DeathAction{DeathActionType::RESPAWN, 0, "", {}}}; });
+    Fighter f = Make(3, 3, [](Fighter& x) {
+        x.health->deathActions = {DeathAction{DeathActionType::RESPAWN, 0, "", {}}};
+    });
     f.health->Kill();
     EXPECT_EQ(f.health->CurrentHealth(), 3);
     f.health->Damage(DamageInfo(1, DamageType::PHYSICAL, {}));
@@ -252,7 +275,9 @@ struct ActionTypeCase {
     bool characterGone;
 };
 
-void PrintTo(const ActionTypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ActionTypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HealthActionType : public ::testing::TestWithParam<ActionTypeCase> {
 protected:
@@ -285,8 +310,9 @@ TEST_F(Health, SettersRefuseOrHoldValuesAsTheyShould) {
     Fighter f = Make(3, 3);
     Host::LogCapture log;
     f.health->CurrentHealth(0);
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error,
-                             "Cannot set character health to zero or less. Use Kill() if that is what you are trying to do."));
+    EXPECT_TRUE(log.Contains(
+        Host::LogLevel::Error,
+        "Cannot set character health to zero or less. Use Kill() if that is what you are trying to do."));
     EXPECT_EQ(f.health->CurrentHealth(), 3);
     f.health->CurrentHealth(9);
     EXPECT_EQ(f.health->CurrentHealth(), 3) << "held to the maximum";
@@ -312,24 +338,30 @@ struct RecordCase {
     const char* name;
     std::string text;
     bool saveHealthBetweenLevels;
-    int lives, health;    // after applying
-    const char* error;    // logged, or none
+    int lives, health; // after applying
+    const char* error; // logged, or none
 };
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HealthRecord : public ::testing::TestWithParam<RecordCase> {
 protected:
     Host::TestScene scene;
 };
 
-std::string Ints(std::vector<int> v) { return *Host::XmlRecords::Write(v).value; }
+std::string Ints(std::vector<int> v) {
+    return *Host::XmlRecords::Write(v).value;
+}
 
 TEST_P(HealthRecord, AppliesOnlyTwoIntegers) {
     const RecordCase& c = GetParam();
     Host::Engine& engine = scene.GetEngine();
     BuildRows(engine, {std::string(20, '#')});
-    Fighter f = MakeFighter(engine, {5, 1}, 5, 5, [&](Fighter& x) { x.health->saveHealthBetweenLevels = c.saveHealthBetweenLevels; });
+    Fighter f = MakeFighter(engine, {5, 1}, 5, 5, [&](Fighter& x) {
+        x.health->saveHealthBetweenLevels = c.saveHealthBetweenLevels;
+    });
     scene.Step();
     Host::LogCapture log;
     int loaded = 0;
@@ -354,15 +386,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"LivesAsReadAboveTheMaximum", Ints({9, 3}), false, 9, 5, nullptr},
                       RecordCase{"ThreeIntegersRefused", Ints({2, 3, 4}), true, 5, 5,
                                  "Tried to apply unexpected data: ArrayOfInt of 3"},
-                      RecordCase{"AnotherTypeRefused", *Host::XmlRecords::Write(std::string("2")).value, true, 5, 5,
-                                 "Tried to apply unexpected data: string"}));
+                      RecordCase{"AnotherTypeRefused", *Host::XmlRecords::Write(std::string("2")).value, true,
+                                 5, 5, "Tried to apply unexpected data: string"}));
 
 TEST(HealthScenes, LivesCarryIntoTheNextScene) {
     Host::TestScene scene;
     Host::Engine& engine = scene.GetEngine();
     auto hero = [](Host::Engine& e) {
         BuildRows(e, {std::string(20, '#')});
-        MakeFighter(e, {5, 1}, 3, 3, [](Fighter& f) { f.health->loadOnStart = f.health->saveOnSceneExit = true; });
+        MakeFighter(e, {5, 1}, 3, 3,
+                    [](Fighter& f) { f.health->loadOnStart = f.health->saveOnSceneExit = true; });
     };
     engine.RegisterScene("First", hero);
     engine.RegisterScene("Second", hero);
@@ -378,7 +411,8 @@ TEST(HealthScenes, LivesCarryIntoTheNextScene) {
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(health->CurrentLives(), 2);
     EXPECT_EQ(health->CurrentHealth(), 3);
-    EXPECT_EQ(engine.Service<Host::PlayerSettings>().GetString("KX.Persistent.CharacterHealth.Lives"), Ints({2, 0}));
+    EXPECT_EQ(engine.Service<Host::PlayerSettings>().GetString("KX.Persistent.CharacterHealth.Lives"),
+              Ints({2, 0}));
 }
 
 TEST(HealthScenes, AHealthWithoutACharacterLogsAndAnswersNone) {
@@ -389,7 +423,9 @@ TEST(HealthScenes, AHealthWithoutACharacterLogsAndAnswersNone) {
     EXPECT_EQ(health.Character(), nullptr);
     health.Damage(DamageInfo(5, DamageType::PHYSICAL, {}));
     health.Kill();
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "The CharacterHealth is expected to be on the same GameObject as the Character"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Error,
+                     "The CharacterHealth is expected to be on the same GameObject as the Character"));
     EXPECT_EQ(health.CurrentLives(), -1);
 }
 

@@ -19,7 +19,8 @@ TEST(CombatDemo, AStoneAndTwoSwingsTakeTheDummyAndItIsRemoved) {
     config.assetRoot = TORVIK_ASSETS_DIR;
     Host::Engine engine(config);
     std::string error;
-    ASSERT_TRUE(engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/combat_demo.txt"), error)) << error;
+    ASSERT_TRUE(engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/combat_demo.txt"), error))
+        << error;
     ASSERT_TRUE(engine.LoadSceneNow("CombatDemo"));
     Host::GameObject* dummy = engine.Find("Dummy");
     Host::GameObject* hero = engine.Find("Character");
@@ -38,7 +39,8 @@ TEST(CombatDemo, AStoneAndTwoSwingsTakeTheDummyAndItIsRemoved) {
         hitFrames.push_back(frame);
     });
     int deathFrame = 0;
-    auto died = dummyHealth->Died.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { deathFrame = frame; });
+    auto died = dummyHealth->Died.Subscribe(
+        [&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { deathFrame = frame; });
     for (frame = 1; frame <= 600 && engine.Find("Dummy"); ++frame) {
         engine.Step(Host::Engine::kHeadlessFrame);
         if (frame == 30) {

@@ -26,7 +26,9 @@ struct WindowCase {
     std::vector<int> onFrames;     // frames after which the collider is on; the call's frame is 1
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HitBoxWindow : public ::testing::TestWithParam<WindowCase> {};
 
@@ -44,7 +46,8 @@ TEST_P(HitBoxWindow, OpensAndClosesInFrameTime) {
     hitBox.Enable(c.enableTime, c.disableTime);
     if (hitBox.myCollider->Enabled()) on.push_back(1);
     for (int frame = 2; frame <= 8; ++frame) {
-        const bool paused = std::find(c.pausedFrames.begin(), c.pausedFrames.end(), frame) != c.pausedFrames.end();
+        const bool paused =
+            std::find(c.pausedFrames.begin(), c.pausedFrames.end(), frame) != c.pausedFrames.end();
         if (paused) clock.Pause(false);
         engine.Step(0.1f);
         if (paused) clock.UnPause(false);
@@ -53,11 +56,12 @@ TEST_P(HitBoxWindow, OpensAndClosesInFrameTime) {
     EXPECT_EQ(on, c.onFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HitBoxWindow,
-                         ::testing::Values(WindowCase{"OnInTheThirdFrameOffInTheFourth", 0.15f, 0.25f, {}, {3}},
-                                           WindowCase{"FrozenWhilePaused", 0.15f, 0.25f, {2, 3}, {5}},
-                                           WindowCase{"OnFromTheCallWithNoStart", 0, 0.25f, {}, {1, 2, 3}},
-                                           WindowCase{"AnEndNotAfterTheStartNeverOpens", 0.25f, 0.15f, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HitBoxWindow,
+    ::testing::Values(WindowCase{"OnInTheThirdFrameOffInTheFourth", 0.15f, 0.25f, {}, {3}},
+                      WindowCase{"FrozenWhilePaused", 0.15f, 0.25f, {2, 3}, {5}},
+                      WindowCase{"OnFromTheCallWithNoStart", 0, 0.25f, {}, {1, 2, 3}},
+                      WindowCase{"AnEndNotAfterTheStartNeverOpens", 0.25f, 0.15f, {}, {}}));
 
 // ---- Whom one enable damages
 
@@ -72,7 +76,9 @@ struct TouchCase {
     std::vector<size_t> hits;    // per victim
 };
 
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HitBoxTouch : public ::testing::TestWithParam<TouchCase> {};
 
@@ -88,13 +94,17 @@ TEST_P(HitBoxTouch, DamagesWhomItMay) {
     std::vector<HitRecorder*> victims;
     engine.BeginBatch();
     const Host::Vector2 at{2.5f, 3};
-    if (c.kind == Kind::Plain) hitBox = &AddHitBox(engine, &owner.object->Transform(), at);
-    else hitBox = &AddHitBox<Kinetra::CharacterHitBoxWithMultiHit>(engine, &owner.object->Transform(), at);
+    if (c.kind == Kind::Plain)
+        hitBox = &AddHitBox(engine, &owner.object->Transform(), at);
+    else
+        hitBox = &AddHitBox<Kinetra::CharacterHitBoxWithMultiHit>(engine, &owner.object->Transform(), at);
     for (size_t i = 0; i < c.victims.size(); ++i) {
         auto& box = AddTrigger(engine, "Victim", nullptr, {at.x + 0.1f * static_cast<float>(i + 1), at.y});
         auto& recorder = box.GameObject().AddComponent<HitRecorder>();
         const Victim v = c.victims[i];
-        recorder.mob.Reset(v == Victim::MobA ? mobA.character : v == Victim::MobB ? mobB.character : owner.character);
+        recorder.mob.Reset(v == Victim::MobA   ? mobA.character
+                           : v == Victim::MobB ? mobB.character
+                                               : owner.character);
         victims.push_back(&recorder);
     }
     engine.EndBatch();
@@ -125,23 +135,25 @@ TEST_P(HitBoxTouch, DamagesWhomItMay) {
         EXPECT_EQ(hit.Amount(), 2);
         EXPECT_EQ(hit.DamageType(), DamageType::FIRE);
         EXPECT_TRUE(hit.DamageCauser == static_cast<Kinetra::IMob*>(owner.character));
-        EXPECT_NEAR(hit.Direction().x, -0.1f * static_cast<float>(i + 1), 1e-4f) << "from the victim to the hit box";
+        EXPECT_NEAR(hit.Direction().x, -0.1f * static_cast<float>(i + 1), 1e-4f)
+            << "from the victim to the hit box";
         EXPECT_NEAR(hit.Direction().y, 0, 1e-4f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HitBoxTouch,
-    ::testing::Values(TouchCase{"PlainHitsOnlyTheFirstOfTwo", Kind::Plain, {Victim::MobA, Victim::MobB}, false, {1, 0}},
-                      TouchCase{"MultiHitHitsBoth", Kind::MultiHit, {Victim::MobA, Victim::MobB}, false, {1, 1}},
-                      TouchCase{"PlainHitsAMobOnce", Kind::Plain, {Victim::MobA, Victim::MobA}, false, {1, 0}},
-                      TouchCase{"MultiHitHitsAMobOnce", Kind::MultiHit, {Victim::MobA, Victim::MobA}, false, {1, 0}},
-                      TouchCase{"PlainHitsAgainWhenReEnabled", Kind::Plain, {Victim::MobA, Victim::MobB}, true, {2, 0}},
-                      TouchCase{"MultiHitHitsAMobAgainWhenReEnabled", Kind::MultiHit, {Victim::MobA, Victim::MobA}, true,
-                                {2, 0}},
-                      TouchCase{"PlainSkipsTheOwnersOwn", Kind::Plain, {Victim::Owner, Victim::MobA}, false, {0, 1}},
-                      TouchCase{"MultiHitSkipsTheOwnersOwn", Kind::MultiHit, {Victim::Owner, Victim::MobB}, false,
-                                {0, 1}}));
+    ::testing::Values(
+        TouchCase{"PlainHitsOnlyTheFirstOfTwo", Kind::Plain, {Victim::MobA, Victim::MobB}, false, {1, 0}},
+        TouchCase{"MultiHitHitsBoth", Kind::MultiHit, {Victim::MobA, Victim::MobB}, false, {1, 1}},
+        TouchCase{"PlainHitsAMobOnce", Kind::Plain, {Victim::MobA, Victim::MobA}, false, {1, 0}},
+        TouchCase{"MultiHitHitsAMobOnce", Kind::MultiHit, {Victim::MobA, Victim::MobA}, false, {1, 0}},
+        TouchCase{"PlainHitsAgainWhenReEnabled", Kind::Plain, {Victim::MobA, Victim::MobB}, true, {2, 0}},
+        TouchCase{
+            "MultiHitHitsAMobAgainWhenReEnabled", Kind::MultiHit, {Victim::MobA, Victim::MobA}, true, {2, 0}},
+        TouchCase{"PlainSkipsTheOwnersOwn", Kind::Plain, {Victim::Owner, Victim::MobA}, false, {0, 1}},
+        TouchCase{
+            "MultiHitSkipsTheOwnersOwn", Kind::MultiHit, {Victim::Owner, Victim::MobB}, false, {0, 1}}));
 
 TEST(CharacterHitBox, WithoutAColliderItLogsAndActsOnNothing) {
     Host::TestScene scene;
@@ -167,7 +179,9 @@ struct HurtCase {
     int healthAfter, livesAfter;
 };
 
-void PrintTo(const HurtCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HurtCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HurtBoxDamage : public ::testing::TestWithParam<HurtCase> {};
 
@@ -184,11 +198,12 @@ TEST_P(HurtBoxDamage, PassesHitsOnOnlyWhileEnabled) {
     EXPECT_EQ(f.health->CurrentLives(), c.livesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HurtBoxDamage,
-                         ::testing::Values(HurtCase{"EnabledTakesAHit", true, DamageType::PHYSICAL, 2, 3},
-                                           HurtCase{"EnabledAutoKillKills", true, DamageType::AUTO_KILL, 0, 2},
-                                           HurtCase{"DisabledIgnoresAHit", false, DamageType::PHYSICAL, 3, 3},
-                                           HurtCase{"DisabledIgnoresAutoKill", false, DamageType::AUTO_KILL, 3, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HurtBoxDamage,
+    ::testing::Values(HurtCase{"EnabledTakesAHit", true, DamageType::PHYSICAL, 2, 3},
+                      HurtCase{"EnabledAutoKillKills", true, DamageType::AUTO_KILL, 0, 2},
+                      HurtCase{"DisabledIgnoresAHit", false, DamageType::PHYSICAL, 3, 3},
+                      HurtCase{"DisabledIgnoresAutoKill", false, DamageType::AUTO_KILL, 3, 3}));
 
 TEST(CharacterHurtBox, TwoAutoKillBoxesEnteredInOneStepTakeOneLife) {
     Host::TestScene scene;

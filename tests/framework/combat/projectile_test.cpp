@@ -32,8 +32,7 @@ namespace {
 using namespace TestSupport;
 using Kinetra::DamageType;
 
-template <class P = Kinetra::Projectile>
-struct Shot {
+template <class P = Kinetra::Projectile> struct Shot {
     P* projectile = nullptr;
     Kinetra::ProjectileHitBox* hitBox = nullptr;
 };
@@ -65,7 +64,9 @@ struct FlightCase {
     float rotation;      // degrees
 };
 
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileFlight : public ::testing::TestWithParam<FlightCase> {
 protected:
@@ -96,11 +97,12 @@ TEST_P(ProjectileFlight, FliesAlongItsUnitDirectionInFrameTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProjectileFlight,
-    ::testing::Values(FlightCase{"ThreeFourFliesAlongPointSixPointEight", {3, 4}, true, false, {0.6f, 0.8f}, 53.1301f},
-                      FlightCase{"LeftTurnsItRound", {-2, 0}, true, false, {-1, 0}, 180},
-                      FlightCase{"UnrotatedKeepsItsRotation", {3, 4}, false, false, {0.6f, 0.8f}, 0},
-                      FlightCase{"AZeroDirectionStaysZero", {0, 0}, true, false, {0, 0}, 0},
-                      FlightCase{"FrozenWhilePaused", {3, 4}, true, true, {0.6f, 0.8f}, 53.1301f}));
+    ::testing::Values(
+        FlightCase{"ThreeFourFliesAlongPointSixPointEight", {3, 4}, true, false, {0.6f, 0.8f}, 53.1301f},
+        FlightCase{"LeftTurnsItRound", {-2, 0}, true, false, {-1, 0}, 180},
+        FlightCase{"UnrotatedKeepsItsRotation", {3, 4}, false, false, {0.6f, 0.8f}, 0},
+        FlightCase{"AZeroDirectionStaysZero", {0, 0}, true, false, {0, 0}, 0},
+        FlightCase{"FrozenWhilePaused", {3, 4}, true, true, {0.6f, 0.8f}, 53.1301f}));
 
 // ---- Hits
 
@@ -117,7 +119,9 @@ struct HitCase {
     std::optional<int> destroyedWith; // the amount ProjectileDestroyed carried; none: not raised
 };
 
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileHit : public ::testing::TestWithParam<HitCase> {
 protected:
@@ -151,19 +155,26 @@ TEST_P(ProjectileHit, DamagesAndIsDestroyedAsSet) {
     engine.EndBatch();
     std::optional<int> destroyedWith;
     size_t hitsWhenDestroyed = 0;
-    auto sub = shot.projectile->ProjectileDestroyed.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) {
-        destroyedWith = e.DamageInfo.Amount();
-        hitsWhenDestroyed = recorder ? recorder->hits.size() : 0;
-    });
+    auto sub = shot.projectile->ProjectileDestroyed.Subscribe(
+        [&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) {
+            destroyedWith = e.DamageInfo.Amount();
+            hitsWhenDestroyed = recorder ? recorder->hits.size() : 0;
+        });
     shot.projectile->Fire(3, DamageType::PHYSICAL, {1, 0}, owner.character);
     const int stepsBefore = watch.fixedSteps;
     scene.Step(30);
 
     const size_t hits = recorder ? recorder->hits.size() : 0;
     switch (c.hits) {
-    case Hits::None: EXPECT_EQ(hits, 0u); break;
-    case Hits::Once: EXPECT_EQ(hits, 1u); break;
-    case Hits::EveryStep: EXPECT_EQ(hits, static_cast<size_t>(watch.fixedSteps - stepsBefore)); break;
+    case Hits::None:
+        EXPECT_EQ(hits, 0u);
+        break;
+    case Hits::Once:
+        EXPECT_EQ(hits, 1u);
+        break;
+    case Hits::EveryStep:
+        EXPECT_EQ(hits, static_cast<size_t>(watch.fixedSteps - stepsBefore));
+        break;
     }
     if (hits > 0) {
         EXPECT_EQ(recorder->hits.front().Amount(), 3);
@@ -179,18 +190,19 @@ TEST_P(ProjectileHit, DamagesAndIsDestroyedAsSet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProjectileHit,
-    ::testing::Values(HitCase{"ASingleHitFliesOn", Target::Enemy, false, false, false, 2, Hits::Once, false, std::nullopt},
-                      HitCase{"MultiHitDamagesInEveryStep", Target::Enemy, false, false, true, 0, Hits::EveryStep, false,
-                              std::nullopt},
-                      HitCase{"AnEnemyHitDestroysItFirst", Target::Enemy, true, false, false, 0, Hits::Once, true, 3},
-                      HitCase{"SceneryDestroysItWithAnEmptyRecord", Target::Scenery, false, true, false, 0, Hits::None, true,
-                              0},
-                      HitCase{"SceneryLeftAloneWhenNotAsked", Target::Scenery, true, false, false, 2, Hits::None, false,
-                              std::nullopt},
-                      HitCase{"TheOwnersOwnIsNeitherHitNorScenery", Target::OwnersOwn, true, true, false, 0, Hits::None,
-                              false, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Table, ProjectileHit,
+                         ::testing::Values(HitCase{"ASingleHitFliesOn", Target::Enemy, false, false, false, 2,
+                                                   Hits::Once, false, std::nullopt},
+                                           HitCase{"MultiHitDamagesInEveryStep", Target::Enemy, false, false,
+                                                   true, 0, Hits::EveryStep, false, std::nullopt},
+                                           HitCase{"AnEnemyHitDestroysItFirst", Target::Enemy, true, false,
+                                                   false, 0, Hits::Once, true, 3},
+                                           HitCase{"SceneryDestroysItWithAnEmptyRecord", Target::Scenery,
+                                                   false, true, false, 0, Hits::None, true, 0},
+                                           HitCase{"SceneryLeftAloneWhenNotAsked", Target::Scenery, true,
+                                                   false, false, 2, Hits::None, false, std::nullopt},
+                                           HitCase{"TheOwnersOwnIsNeitherHitNorScenery", Target::OwnersOwn,
+                                                   true, true, false, 0, Hits::None, false, std::nullopt}));
 
 TEST(ProjectileHitBox, NeverInitialisedItDamagesNothing) {
     Host::TestScene scene;
@@ -218,7 +230,9 @@ struct GrenadeCase {
     Kinetra::GrenadeType trigger;
 };
 
-void PrintTo(const GrenadeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GrenadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Grenade : public ::testing::TestWithParam<GrenadeCase> {
 protected:
@@ -258,7 +272,8 @@ TEST_P(Grenade, ExplodesItsDelayAfterItsTrigger) {
         scene.Step();
     }
     ASSERT_TRUE(explodedAt);
-    const double from = c.trigger == Kinetra::GrenadeType::EXPLODE_ON_HIT ? watch.collidedAt.value_or(-10) : firedAt;
+    const double from =
+        c.trigger == Kinetra::GrenadeType::EXPLODE_ON_HIT ? watch.collidedAt.value_or(-10) : firedAt;
     EXPECT_NEAR(*explodedAt - from, 0.5, 2.0 / 60);
     if (c.trigger == Kinetra::GrenadeType::EXPLODE_ON_HIT) {
         EXPECT_GT(*watch.collidedAt - firedAt, 0.2) << "it fell first";
@@ -269,8 +284,9 @@ TEST_P(Grenade, ExplodesItsDelayAfterItsTrigger) {
     EXPECT_EQ(engine.FindObjectOfType<Kinetra::GrenadeProjectile>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Grenade,
-                         ::testing::Values(GrenadeCase{"OnItsFirstCollision", Kinetra::GrenadeType::EXPLODE_ON_HIT},
-                                           GrenadeCase{"AfterItsFuse", Kinetra::GrenadeType::EXPLODE_AFTER_DELAY}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Grenade,
+    ::testing::Values(GrenadeCase{"OnItsFirstCollision", Kinetra::GrenadeType::EXPLODE_ON_HIT},
+                      GrenadeCase{"AfterItsFuse", Kinetra::GrenadeType::EXPLODE_AFTER_DELAY}));
 
 } // namespace

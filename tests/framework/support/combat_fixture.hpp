@@ -21,7 +21,8 @@ inline constexpr int kCombatLayer = 2; // "Ignore Raycast": no character ray see
 struct ActionInput : ScriptedInput {
     std::array<Kinetra::ButtonState, 4> actions{};
     Kinetra::ButtonState GetActionButtonState(int i) override {
-        return i >= 0 && i < static_cast<int>(actions.size()) ? actions[static_cast<size_t>(i)] : Kinetra::ButtonState::NONE;
+        return i >= 0 && i < static_cast<int>(actions.size()) ? actions[static_cast<size_t>(i)]
+                                                              : Kinetra::ButtonState::NONE;
     }
     Kinetra::ButtonState ActionButton() override { return actions[0]; }
 };
@@ -66,7 +67,8 @@ inline Host::BoxCollider2D& AddTrigger(Host::Engine& engine, const std::string& 
 
 // A hit box of kind `T` under `owner`, its collider off until it is enabled.
 template <class T = Kinetra::CharacterHitBox>
-inline T& AddHitBox(Host::Engine& engine, Host::Transform* owner, Host::Vector2 position, Host::Vector2 size = {1, 1}) {
+inline T& AddHitBox(Host::Engine& engine, Host::Transform* owner, Host::Vector2 position,
+                    Host::Vector2 size = {1, 1}) {
     auto& box = AddTrigger(engine, "HitBox", owner, position, size);
     box.Enabled(false);
     return box.GameObject().AddComponent<T>();
@@ -92,7 +94,8 @@ inline Fighter MakeFighter(Host::Engine& engine, Host::Vector2 feet, int health,
     f.health->startingHealth = f.health->maxHealth = health;
     f.health->startingLives = f.health->maxLives = lives;
     f.reactions = &f.body.object->AddComponent<ReactionProbe>();
-    auto& hurt = AddTrigger(engine, "HurtBox", &f.body.object->Transform(), {feet.x, feet.y + 0.8f}, {0.8f, 1.6f});
+    auto& hurt =
+        AddTrigger(engine, "HurtBox", &f.body.object->Transform(), {feet.x, feet.y + 0.8f}, {0.8f, 1.6f});
     f.hurtBox = &hurt.GameObject().AddComponent<Kinetra::CharacterHurtBox>();
     extra(f);
     engine.EndBatch();
