@@ -17,7 +17,13 @@
 #include "framework/animation/rovant_animation_bridge_3d.hpp"
 #include "framework/animation/rovant_root_animation_matcher.hpp"
 #include "framework/animation/simple_character.hpp"
+#include "framework/combat/basic_attacks.hpp"
 #include "framework/combat/character_health.hpp"
+#include "framework/combat/character_hit_box.hpp"
+#include "framework/combat/character_hurt_box.hpp"
+#include "framework/combat/grenade_projectile.hpp"
+#include "framework/combat/projectile.hpp"
+#include "framework/combat/projectile_hit_box.hpp"
 #include "framework/core/movement/air_movement.hpp"
 #include "framework/core/base_collisions.hpp"
 #include "framework/core/basic_raycast.hpp"
@@ -115,7 +121,17 @@
     X(RovantAnimationBridge_3DExtraParams) \
     X(RovantRootAnimationMatcher) \
     /* framework/combat/ */ \
+    X(BasicAttackData) \
+    X(BasicAttacks) \
+    X(DamageImmunity) \
+    X(DeathAction) \
     X(CharacterHealth) \
+    X(CharacterHitBox) \
+    X(CharacterHitBoxWithMultiHit) \
+    X(CharacterHurtBox) \
+    X(Projectile) \
+    X(GrenadeProjectile) \
+    X(ProjectileHitBox) \
     /* framework/core/ */ \
     X(BaseCollisions) \
     X(BasicRaycast) \
