@@ -7,7 +7,8 @@
 //   PUT  /<table>/<id>.json                                replaces the record; only with
 //        "Authorization: Bearer <token>" of a token whose user id is <id>, else 401
 // It also serves profile pictures (GET /pictures/<id>/picture: an 80 x 80 PNG in a colour of the
-// id) for the social stand-in's picture address.
+// id) for the social stand-in's picture address, and country names (GET /rest/v2/alpha/<code>:
+// {"name": "Country <code>"}).
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -170,6 +171,11 @@ private:
                               static_cast<uint8_t>(60 + (h >> 16) % 150));
             r.headers.push_back("Content-Type: image/png");
             return r;
+        }
+        if (req.method == "GET" && path.rfind("/rest/v2/alpha/", 0) == 0) {
+            Host::DataValue country = Host::DataValue::MakeObject();
+            country.Set("name", "Country " + path.substr(15));
+            return Json(200, Host::WriteData(country, false));
         }
         if (req.method == "GET" && path == "/" + table_ + ".json") return Board(query);
         const std::string prefix = "/" + table_ + "/";
