@@ -189,6 +189,7 @@
     X(V_LeaderScoreManager) \
     X(V_LeaderSelfManager) \
     X(V_PopupRank) \
+    X(LeaderTabs) \
     X(V_MapTopPlayer) \
     X(V_MapTopBestScore) \
     X(V_MapTopBestTime) \

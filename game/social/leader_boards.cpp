@@ -25,15 +25,18 @@ HOST_REGISTER(V_LeaderItemStage, "V_LeaderItemStage", HOST_FIELD(TxtUserName), H
 HOST_REGISTER(V_LeaderSelfItem, "V_LeaderSelfItem", HOST_FIELD(TxtUserName), HOST_FIELD(Avatar), HOST_FIELD(Flag),
               HOST_FIELD(TxtLevel), HOST_FIELD(TxtScore), HOST_FIELD(TxtTime));
 HOST_REGISTER(V_LeaderStageManager, "V_LeaderStageManager", HOST_FIELD(ItemPref), HOST_FIELD(Grid),
-              HOST_FIELD(Loading), HOST_BUTTON(Show));
+              HOST_FIELD(Loading), HOST_BUTTON(Show), HOST_MESSAGE(Show));
 HOST_REGISTER(V_LeaderTimeManager, "V_LeaderTimeManager", HOST_FIELD(ItemPref), HOST_FIELD(Grid),
-              HOST_FIELD(Loading), HOST_BUTTON(Show));
+              HOST_FIELD(Loading), HOST_BUTTON(Show), HOST_MESSAGE(Show));
 HOST_REGISTER(V_LeaderScoreManager, "V_LeaderScoreManager", HOST_FIELD(ItemPref), HOST_FIELD(Grid),
-              HOST_FIELD(Loading), HOST_BUTTON(Show));
+              HOST_FIELD(Loading), HOST_BUTTON(Show), HOST_MESSAGE(Show));
 HOST_REGISTER(V_LeaderSelfManager, "V_LeaderSelfManager", HOST_FIELD(ButtonLogin), HOST_FIELD(MyLeaderItem),
               HOST_BUTTON(OnClickLogin));
 HOST_REGISTER(V_PopupRank, "V_PopupRank", HOST_FIELD(ItemPref), HOST_FIELD(Grid), HOST_FIELD(Loading),
-              HOST_FIELD(PopupBase), HOST_FIELD(LeaderSelf), HOST_BUTTON(Show), HOST_BUTTON(OnClickExit));
+              HOST_FIELD(PopupBase), HOST_FIELD(LeaderSelf), HOST_BUTTON(Show), HOST_BUTTON(Load),
+              HOST_BUTTON(OnClickExit));
+HOST_REGISTER(LeaderTabs, "LeaderTabs", HOST_FIELD(Pages), HOST_BUTTON(ShowFirst), HOST_BUTTON(ShowSecond),
+              HOST_BUTTON(ShowThird));
 
 // ------------------------------------------------------------------ avatar cache
 
@@ -243,4 +246,10 @@ void V_PopupRank::Load() { Fill(GameFirebaseCache::GetLeaderStageKey(), "Level",
 void V_PopupRank::OnClickExit() {
     SoundUtils::Click();
     if (PopupBase) PopupBase->Hide();
+}
+
+void LeaderTabs::ShowPage(size_t index) {
+    for (size_t i = 0; i < Pages.size(); ++i)
+        if (Pages[i]) Pages[i]->SetActive(i == index);
+    if (index < Pages.size() && Pages[index]) Pages[index]->SendMessage("Show", {}, false);
 }

@@ -166,3 +166,15 @@ public:
     void Load();
     void OnClickExit();
 };
+
+// The popup's tab pages: a tab button shows its page, hides the others and sends "Show" to the
+// page's object, whose board (if it has one) fills itself.
+class LeaderTabs : public Pelmora::MonoBase {
+public:
+    std::vector<Host::Ref<Host::GameObject>> Pages;
+
+    void ShowPage(size_t index);
+    void ShowFirst() { ShowPage(0); }
+    void ShowSecond() { ShowPage(1); }
+    void ShowThird() { ShowPage(2); }
+};
