@@ -182,7 +182,8 @@ std::string Trimmed(const std::string& s) {
 
 } // namespace
 
-void V_FreeTopPlayer::Show() {
+void V_FreeDailyBase::ShowFor(const char* dayKey, const std::function<void(const LeaderConfig&)>& picture,
+                              const std::function<bool(const LeaderConfig&)>& eligible) {
     DailyPanel panel{ButtonGet, PanelWarning, PanelNextDay};
     panel.Waiting();
     const auto& top = V_MapTopPlayerManager::Top1Player;
@@ -190,41 +191,30 @@ void V_FreeTopPlayer::Show() {
         panel.Refused();
         return;
     }
-    SocialViews::LoadAvatar(*this, top->FbId, Avatar, nullptr);
-    const std::string id = CacheUtils::GetFbId();
-    if (id.empty()) {
-        panel.Refused();
-        return;
-    }
-    panel.Decide(Trimmed(id) == Trimmed(top->FbId), kDayKey);
-}
-
-void V_FreeTopPlayer::OnClickGet() {
-    SoundUtils::Click();
-    DailyPanel{ButtonGet, PanelWarning, PanelNextDay}.Waiting();
-    SocialViews::GrantLives(Life);
-}
-
-void V_FreeTopCountry::Show() {
-    DailyPanel panel{ButtonGet, PanelWarning, PanelNextDay};
-    panel.Waiting();
-    const auto& top = V_MapTopPlayerManager::Top1Player;
-    if (!top) {
-        panel.Refused();
-        return;
-    }
-    SocialViews::LoadFlag(Flag, top->CountryCode, true);
+    picture(*top);
     if (CacheUtils::GetFbId().empty()) {
         panel.Refused();
         return;
     }
-    panel.Decide(CacheUtils::GetCountryCode() == top->CountryCode, kDayKey);
+    panel.Decide(eligible(*top), dayKey);
 }
 
-void V_FreeTopCountry::OnClickGet() {
+void V_FreeDailyBase::OnClickGet() {
     SoundUtils::Click();
     DailyPanel{ButtonGet, PanelWarning, PanelNextDay}.Waiting();
     SocialViews::GrantLives(Life);
+}
+
+void V_FreeTopPlayer::Show() {
+    ShowFor(
+        kDayKey, [this](const LeaderConfig& top) { SocialViews::LoadAvatar(*this, top.FbId, Avatar, nullptr); },
+        [](const LeaderConfig& top) { return Trimmed(CacheUtils::GetFbId()) == Trimmed(top.FbId); });
+}
+
+void V_FreeTopCountry::Show() {
+    ShowFor(
+        kDayKey, [this](const LeaderConfig& top) { SocialViews::LoadFlag(Flag, top.CountryCode, true); },
+        [](const LeaderConfig& top) { return CacheUtils::GetCountryCode() == top.CountryCode; });
 }
 
 // ------------------------------------------------------------------ popup

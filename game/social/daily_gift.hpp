@@ -1,10 +1,12 @@
 #pragma once
 // The map's seven-day gift and the free-lives popup with its panels.
+#include <functional>
 #include <vector>
 
 #include "game/play/foundation/singleton_game.hpp"
 #include "game/shell/daily_utils.hpp"
 #include "game/shell/popup_base.hpp"
+#include "game/social/leader_store.hpp"
 #include "host/core/event.hpp"
 #include "host/core/game_object.hpp"
 #include "host/core/routine.hpp"
@@ -74,34 +76,37 @@ private:
     Host::Connection rewarded_;
 };
 
-// A life a day for the player who tops the map's ranking.
-class V_FreeTopPlayer : public V_FreeBase {
+// A panel of one life a day for the players the top player of the map's ranking qualifies: its
+// button is offered at the first showing of each calendar day to an eligible, signed-in player.
+class V_FreeDailyBase : public V_FreeBase {
 public:
-    static constexpr const char* kDayKey = "player_top";
-
-    Host::Ref<Host::UITexture> Avatar;
     Host::Ref<Host::GameObject> ButtonGet;
     Host::Ref<Host::GameObject> PanelWarning;
     Host::Ref<Host::GameObject> PanelNextDay;
     int Life = 1;
 
-    void Show() override;
     void OnClickGet();
+
+protected:
+    // `picture` shows the top player's avatar or flag; `eligible` compares the player with them.
+    void ShowFor(const char* dayKey, const std::function<void(const LeaderConfig&)>& picture,
+                 const std::function<bool(const LeaderConfig&)>& eligible);
 };
 
-// A life a day for players of the top player's country.
-class V_FreeTopCountry : public V_FreeBase {
+// For the player who tops the ranking.
+class V_FreeTopPlayer : public V_FreeDailyBase {
+public:
+    static constexpr const char* kDayKey = "player_top";
+    Host::Ref<Host::UITexture> Avatar;
+    void Show() override;
+};
+
+// For the players of the top player's country.
+class V_FreeTopCountry : public V_FreeDailyBase {
 public:
     static constexpr const char* kDayKey = "time_top_country";
-
     Host::Ref<Host::UITexture> Flag;
-    Host::Ref<Host::GameObject> ButtonGet;
-    Host::Ref<Host::GameObject> PanelWarning;
-    Host::Ref<Host::GameObject> PanelNextDay;
-    int Life = 1;
-
     void Show() override;
-    void OnClickGet();
 };
 
 class V_PopupFree : public Pelmora::SingletonGame<V_PopupFree> {

@@ -30,22 +30,18 @@ void PopupFacebook::Show() {
     SocialViews::Activate(TxtWarning, !Available(kShareActive) && !Available(kRequestActive));
 }
 
-void PopupFacebook::OnClickShare() {
-    SoundUtils::Click();
-    if (!Available(kShareActive)) return;
-    type = 1;
-    if (CacheUtils::GetFbId().empty())
-        Login();
-    else
-        Pelmora::PelmoraFacebookManager::Instance()->Share();
-}
+void PopupFacebook::OnClickShare() { Offer(1, kShareActive); }
 
-void PopupFacebook::OnClickInvite() {
+void PopupFacebook::OnClickInvite() { Offer(2, kRequestActive); }
+
+void PopupFacebook::Offer(int pending, const char* key) {
     SoundUtils::Click();
-    if (!Available(kRequestActive)) return;
-    type = 2;
+    if (!Available(key)) return;
+    type = pending;
     if (CacheUtils::GetFbId().empty())
         Login();
+    else if (type == 1)
+        Pelmora::PelmoraFacebookManager::Instance()->Share();
     else
         Pelmora::PelmoraFacebookManager::Instance()->Request();
 }

@@ -27,6 +27,8 @@ public:
     void Hide();
 
 private:
+    // The reward behind `key` is offered as `pending`: through a login first without a social id.
+    void Offer(int pending, const char* key);
     void UserCallBack();
 };
 

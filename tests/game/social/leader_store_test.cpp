@@ -230,6 +230,7 @@ struct TimeCase {
     float seconds;
     const char* text;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds; }
 
 class TimeTexts : public testing::TestWithParam<TimeCase> {};
 

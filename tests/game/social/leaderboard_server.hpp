@@ -122,6 +122,8 @@ public:
         planted_ = std::move(reply);
     }
     std::vector<TestNet::Request> Seen() const { return http_.Seen(); }
+    // Replies sent in full.
+    int Answered() const { return http_.Answered(); }
 
 private:
     static std::string Decode(const std::string& s) {

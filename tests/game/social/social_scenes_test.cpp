@@ -121,7 +121,9 @@ TEST_P(HostileReplies, ShowTheGoodRecordsAndCrashNothing) {
     Player(5, 10);
     Open("InfoGameScene");
     V_PopupRank& rank = OpenRank();
-    for (int i = 0; i < 60; ++i) {
+    // The top players' read and the popup's, both answered in full, and their frames after.
+    ASSERT_TRUE(Run([&] { return server.Answered() >= 2; }));
+    for (int i = 0; i < 20; ++i) {
         Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
