@@ -38,6 +38,7 @@ constexpr int kRankX = 140, kRankY = 510;
 constexpr int kFreeX = 140, kFreeY = 240;
 constexpr int kGiftX = 140, kGiftY = 330;
 constexpr int kSignInX = 640, kSignInY = 98;
+constexpr int kTabY = 592, kTimeTabX = 640, kScoreTabX = 940;
 
 // The program's environment for one run: the service, the social stand-in's account and its
 // picture address. Removed again when the run is over.
@@ -99,6 +100,12 @@ protected:
             fs::copy_file(dir / shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
     }
 
+    size_t BoardReads() const {
+        size_t n = 0;
+        for (const auto& r : server.Seen()) n += r.path.rfind("/Leaderboard.json?", 0) == 0;
+        return n;
+    }
+
     LeaderboardTest::Server server;
 };
 
@@ -122,6 +129,26 @@ TEST_F(SocialEndToEnd, AWinThenASignInFromTheLeaderboardPutsThePlayersRecordOnTh
     EXPECT_EQ(server.Rows(), 26u);
     Host::PlayerSettings settings = Settings();
     EXPECT_EQ(settings.GetString(CacheUtils::kFbId), kPlayerId);
+}
+
+TEST_F(SocialEndToEnd, HostileBoardRepliesLeaveTheProgramRunning) {
+    const std::string huge(2 << 20, 'W');
+    const std::string good = R"("42": {"FbId": "42", "UserName": "Good", "Level": 3, "CountryCode": "FR"})";
+    for (const std::string& reply :
+         {std::string("null"), std::string("[\"not\", \"an\", \"object\"]"),
+          "{" + good + R"(, "1": {"UserName": ")" + huge + R"(", "FbId": "../../)" + huge + R"(", "Level": "x"}})",
+          "{" + good + R"(, "2": "planted", "3": {"Level": {}, "Score": [], "TotalTime": "soon"}})"}) {
+        server.Plant(reply);
+        const size_t before = BoardReads();
+        const std::string script = std::string(kToMap) + Touch(40, kRankX, kRankY) + Touch(120, kTimeTabX, kTabY) +
+                                   Touch(200, kScoreTabX, kTabY);
+        // The headless frames outrun the network: the later ones leave time for the replies.
+        EndToEnd::Outcome run = Run(Script(script), 12000, EndToEnd::Display::Headless);
+        EXPECT_EQ(run.code, 0) << reply.substr(0, 80) << "\n" << run.log.substr(0, 2000);
+        EXPECT_TRUE(run.Logged("Map: Stage 0/33, Life 10")) << run.log.substr(0, 2000);
+        // The top players, the stage list, the time and the score board each read it.
+        EXPECT_EQ(BoardReads() - before, 4u) << reply.substr(0, 80);
+    }
 }
 
 TEST_F(SocialEndToEnd, UnderAVirtualDisplayThePopupsAreShownWithAvatarsAndFlags) {
