@@ -64,13 +64,14 @@ void LoadAvatar(Host::Component& owner, const std::string& fbId, Host::Ref<Host:
 }
 
 std::shared_ptr<Host::Texture> FlagImage(const std::string& resource) {
+    // By file, so engines on other asset folders never share an answer.
     static std::map<std::string, std::shared_ptr<Host::Texture>> loaded;
-    if (auto it = loaded.find(resource); it != loaded.end()) return it->second;
+    const std::string file = Eng().AssetPath("resources/" + resource + ".png");
+    if (auto it = loaded.find(file); it != loaded.end()) return it->second;
     std::shared_ptr<Host::Texture> tex;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(Eng().AssetPath("resources/" + resource + ".png"), ec))
-        tex = Host::Texture::Load("resources/" + resource);
-    loaded.emplace(resource, tex);
+    if (std::filesystem::is_regular_file(file, ec)) tex = Host::Texture::LoadFile(file);
+    loaded.emplace(file, tex);
     return tex;
 }
 

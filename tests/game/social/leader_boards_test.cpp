@@ -3,6 +3,7 @@
 // from the popup up to the own row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,12 @@ TEST_F(Boards, TheTimeAndScoreBoardsShowTheTopThreeAsSpritesAndTheirOwnLabels) {
         EXPECT_EQ(score._list[i]->TxtStt->GameObject().ActiveSelf(), !top) << i;
     }
     EXPECT_EQ(score._list[3]->TxtStt->text, "4");
-    const auto seen = server.Seen();
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0].path, "/Leaderboard.json?orderBy=%22Level%22&limitToLast=20");
-    EXPECT_EQ(seen[1].path, "/Leaderboard.json?orderBy=%22Score%22&limitToLast=20");
+    std::vector<std::string> reads;
+    for (const auto& r : server.Seen())
+        if (r.path.rfind("/Leaderboard.json", 0) == 0) reads.push_back(r.path);
+    std::sort(reads.begin(), reads.end()); // the two requests travel side by side
+    EXPECT_EQ(reads, (std::vector<std::string>{"/Leaderboard.json?orderBy=%22Level%22&limitToLast=20",
+                                               "/Leaderboard.json?orderBy=%22Score%22&limitToLast=20"}));
 }
 
 TEST_F(Boards, AShowWhileTheRequestIsOutAndALaterShowAddNoRows) {
