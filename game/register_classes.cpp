@@ -78,6 +78,11 @@
 #include "game/shell/settings_popups.hpp"
 #include "game/shell/shell_play_calls.hpp"
 #include "game/shell/velmo_execute.hpp"
+#include "game/social/daily_gift.hpp"
+#include "game/social/leader_boards.hpp"
+#include "game/social/leader_store.hpp"
+#include "game/social/map_top_players.hpp"
+#include "game/social/social_popups.hpp"
 #include "host/core/registry.hpp"
 
 // clang-format off
@@ -170,7 +175,33 @@
     X(B_MoreGameItem) \
     X(VelmoMoreGame) \
     X(B_MoreGames) \
-    X(V_PopupMoreGame)
+    X(V_PopupMoreGame) \
+    /* game/social/ */ \
+    X(FirebaseManager) \
+    X(GameFirebaseConfig) \
+    X(B_RankItem) \
+    X(V_LeaderItemTime) \
+    X(V_LeaderItemScore) \
+    X(V_LeaderItemStage) \
+    X(V_LeaderSelfItem) \
+    X(V_LeaderStageManager) \
+    X(V_LeaderTimeManager) \
+    X(V_LeaderScoreManager) \
+    X(V_LeaderSelfManager) \
+    X(V_PopupRank) \
+    X(LeaderTabs) \
+    X(V_MapTopPlayer) \
+    X(V_MapTopBestScore) \
+    X(V_MapTopBestTime) \
+    X(V_MapTopCountry) \
+    X(V_MapTopPlayerManager) \
+    X(PopupFacebook) \
+    X(V_DailyItem) \
+    X(V_PopupDailyGift) \
+    X(V_FreeItemHour) \
+    X(V_FreeTopPlayer) \
+    X(V_FreeTopCountry) \
+    X(V_PopupFree)
 // clang-format on
 
 // clang-format off
@@ -197,7 +228,10 @@
     /* game/play/foundation/ */ \
     X(PelmoraScripts) \
     /* game/shell/ */ \
-    X(MoreGameItem)
+    X(MoreGameItem) \
+    /* game/social/ */ \
+    X(PelmoraFacebookManager) \
+    X(GPSManager)
 // clang-format on
 
 // clang-format off

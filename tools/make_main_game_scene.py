@@ -9,6 +9,7 @@ import json
 from assets_out import parser
 from layers import layer
 from shell_ui import Ids, play_popups
+from social_ui import service
 
 SEGMENTS = 10
 # The camera's areas keep off the trigger layer ("Ignore Raycast"), whose crossings set off
@@ -100,6 +101,8 @@ def main():
         camera,
         fade,
         *play_popups(Ids(1000)),
+        # The win popup's leaderboard upload.
+        *service(Ids(1900)),
     ]
     out_dir.mkdir(parents=True, exist_ok=True)
     out = out_dir / "MainGameScene.scene.json"

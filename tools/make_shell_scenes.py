@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the shell's screens: assets/scenes/MenuScene.scene.json (the main menu, with the
 start-up object and the settings popup), InfoGameScene.scene.json (the map: stage and lives,
-info panel, message popup, rate-us prompt and switches popup) and EndGameScene.scene.json (past
+info panel, top players, message popup, rate-us prompt, switches popup, and the leaderboard,
+social, daily-gift and free-lives popups of social_ui.py) and EndGameScene.scene.json (past
 the last level); and draws their art into one atlas (assets/game/shell.png with
 assets/game/shell.atlas.json). The play scene's pause button and popups come from shell_ui.py
 through make_main_game_scene.py. Standard library only."""
@@ -10,6 +11,7 @@ import json
 from assets_out import parser
 from pixel_art import Shapes, write_png
 from shell_ui import ATLAS, TITLE, WHITE, Ids, button, label, popup, rect, sprite
+from social_ui import map_objects
 
 W, H = 256, 128
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
@@ -134,6 +136,45 @@ art("bg_end", 64, 64, 64, 32, landscape(SAND, GOLD))
 art("bg_map", 128, 32, 64, 32, island_map)
 
 
+def medal(face, rank):
+    def draw(c):
+        c.disc(12, 12, 11.5, WOOD_DARK)
+        c.disc(12, 12, 9.5, face)
+        # The rank as 1 to 3 bars.
+        for i in range(rank):
+            c.rect(12 - 2 * rank + 4 * i + 1, 7, 2, 10, INK)
+    return draw
+
+
+def tick(c):
+    c.disc(12, 12, 11.5, GREEN_DARK)
+    c.disc(12, 12, 9.5, GREEN)
+    for i in range(5):
+        c.rect(6 + i, 11 + i, 2, 2, WHITE_PX)
+    for i in range(8):
+        c.rect(10 + i, 15 - i, 2, 2, WHITE_PX)
+
+
+def avatar_frame(c):
+    c.rect(0, 0, c.w, c.h, WOOD_DARK)
+    c.rect(2, 2, c.w - 4, c.h - 4, PARCH_EDGE)
+    c.disc(12, 9, 4, PARCH)
+    c.disc(12, 22, 8, PARCH, 6)
+
+
+def row(c):
+    c.rect(0, 0, c.w, c.h, PARCH_EDGE)
+    c.rect(1, 1, c.w - 2, c.h - 2, (252, 240, 205, 255))
+
+
+art("1-Text", 0, 96, 24, 24, medal(GOLD, 1))
+art("2-Text", 24, 96, 24, 24, medal((200, 200, 210, 255), 2))
+art("3-Text", 48, 96, 24, 24, medal((205, 127, 50, 255), 3))
+art("tick", 72, 96, 24, 24, tick)
+art("avatar", 96, 96, 24, 24, avatar_frame)
+art("row", 128, 64, 64, 32, row)
+
+
 def message_popup(ids):
     refs = {}
 
@@ -236,13 +277,15 @@ def map_scene():
                    anchor=(1, 0), pivot=(1, 0))]}
     setting = switches_popup(ids)
     map_root["children"][-1]["components"][2]["fields"]["target"] = {"ref": setting["id"]}
+    social_children, social_objects = map_objects(ids, root)
+    map_root["children"] += social_children
 
     def rate(owner):
         return [label(ids, "TxtInfo", "Enjoying the game? Rate it!", (0, 40), (600, 80), 38)[0],
                 button(ids, "ButtonRate", owner, "OnClickRate", "Rate", pos=(-140, -150), size=(240, 80)),
                 button(ids, "ButtonLater", owner, "Hide", "Later", pos=(140, -150), size=(240, 80))]
 
-    return [{"template": "SoundManager"}, map_root, message_popup(ids), setting,
+    return [{"template": "SoundManager"}, map_root, *social_objects, message_popup(ids), setting,
             popup(ids, "PopupRate", "PopupRate", {}, rate, title="Rate us"),
             {"name": "RatePanelUI", "components": [{"type": "RatePanelUI"}]}]
 

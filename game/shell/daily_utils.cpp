@@ -19,3 +19,7 @@ void DailyUtils::SetIndexReward() {
     }
     Store().SetInt(kIndex, next);
 }
+
+void DailyUtils::SetDayRecieve(int day) { Store().SetInt(kDayPrefix + std::to_string(day), 1); }
+
+bool DailyUtils::IsRecieve(int day) { return Store().GetInt(kDayPrefix + std::to_string(day)) == 1; }

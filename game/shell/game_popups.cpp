@@ -11,6 +11,7 @@
 #include "game/shell/dax_ads_manager.hpp"
 #include "game/shell/detail/switch_labels.hpp"
 #include "game/shell/settings_popups.hpp"
+#include "game/social/leader_store.hpp"
 #include "host/core/engine.hpp"
 #include "host/core/registry.hpp"
 
@@ -181,6 +182,7 @@ void V_PopupWin::Show() {
     if (PopupBase) PopupBase->Show();
     ResultLabels(TxtTime, TxtScore);
     CacheUtils::SetTime(static_cast<float>(LifeAndScore::Instance()->totalTime()));
+    GameFirebaseConfig::Instance()->PutLeaderboard();
     SoundUtils::Win();
     Ads().ShowBanner("game");
 }

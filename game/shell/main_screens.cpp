@@ -11,6 +11,8 @@
 #include "game/shell/dax_ads_manager.hpp"
 #include "game/shell/detail/switch_labels.hpp"
 #include "game/shell/settings_popups.hpp"
+#include "game/social/leader_boards.hpp"
+#include "game/social/social_popups.hpp"
 #include "host/core/engine.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
@@ -157,9 +159,15 @@ void V_MapManager::OnClickBack() {
     Load(Constants::MenuScene);
 }
 
-// The leaderboard and social popups are not part of this build of the map; their buttons click.
-void V_MapManager::OnClickRank() { SoundUtils::Click(); }
-void V_MapManager::OnClickFacebook() { SoundUtils::Click(); }
+void V_MapManager::OnClickRank() {
+    SoundUtils::Click();
+    if (auto* rank = GameObject().GetEngine().FindObjectOfType<V_PopupRank>()) rank->Show();
+}
+
+void V_MapManager::OnClickFacebook() {
+    SoundUtils::Click();
+    if (auto* social = GameObject().GetEngine().FindObjectOfType<PopupFacebook>()) social->Show();
+}
 
 void B_PanelInfo::OnStart() {
     SetText(TxtStage, V_MapManager::StageText());

@@ -11,6 +11,12 @@
 namespace Host {
 namespace {
 
+bool HasControlCharacter(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -164,6 +170,10 @@ struct HttpClient::Impl {
             raw->refused = "the JSON body is not valid UTF-8";
             return raw;
         }
+        if (HasControlCharacter(request.bearerToken)) {
+            raw->refused = "the bearer token holds a control character";
+            return raw;
+        }
         CURL* e = curl_easy_init();
         if (!e) {
             raw->refused = "out of memory";
@@ -196,8 +206,13 @@ struct HttpClient::Impl {
             std::string type = "Content-Type: " + request.contentType;
             raw->headers = curl_slist_append(raw->headers, type.c_str());
             raw->headers = curl_slist_append(raw->headers, "Expect:"); // no 100-continue round trip
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, raw->headers);
         }
+        if (!request.bearerToken.empty()) {
+            // curl keeps a custom Authorization header from redirect targets on other hosts.
+            std::string auth = "Authorization: Bearer " + request.bearerToken;
+            raw->headers = curl_slist_append(raw->headers, auth.c_str());
+        }
+        if (raw->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, raw->headers);
         if (!multi || curl_multi_add_handle(multi, e) != CURLM_OK) {
             raw->refused = "the request could not be started";
             return raw;

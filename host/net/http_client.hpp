@@ -32,6 +32,10 @@ struct HttpRequest {
     std::string url;
     std::string body;
     std::string contentType;
+    // A bearer token for the service, sent as the header "Authorization: Bearer <token>" (never
+    // in the address; nothing logs it). Empty: no such header. A token with a control character
+    // refuses the request.
+    std::string bearerToken;
 
     static HttpRequest Get(std::string url);
     // application/x-www-form-urlencoded, one field per pair, in order.

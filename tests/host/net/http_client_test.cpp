@@ -194,6 +194,32 @@ TEST_F(Http, FormPostAndJsonPutSendTheirBodies) {
     EXPECT_EQ(bad.error, "the JSON body is not valid UTF-8");
 }
 
+TEST_F(Http, ABearerTokenGoesInTheAuthorizationHeaderNeverInTheAddress) {
+    for (auto method : {Host::HttpRequest::Method::Get, Host::HttpRequest::Method::Put}) {
+        Host::HttpRequest r = method == Host::HttpRequest::Method::Get
+                                  ? Host::HttpRequest::Get(server_.Url("/echo"))
+                                  : Host::HttpRequest::PutJson(server_.Url("/echo"), "{}");
+        r.bearerToken = "secret-token";
+        bool called = false;
+        http_.Send(std::move(r), owner_, [&](const Host::HttpResponse&) { called = true; });
+        ASSERT_TRUE(RunUntil([&] { return called; }));
+    }
+    const auto seen = server_.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& r : seen) {
+        EXPECT_EQ(r.authorization, "Bearer secret-token") << r.method;
+        EXPECT_EQ(r.path.find("secret"), std::string::npos);
+    }
+    // A token that could end the header and start another is refused before any traffic.
+    Host::HttpRequest split = Host::HttpRequest::Get(server_.Url("/echo"));
+    split.bearerToken = "x\r\nX-Admin: 1";
+    std::optional<Host::HttpResponse> refused;
+    http_.Send(std::move(split), owner_, [&](const Host::HttpResponse& r) { refused = r; });
+    ASSERT_TRUE(RunUntil([&] { return refused.has_value(); }));
+    EXPECT_EQ(refused->error, "the bearer token holds a control character");
+    EXPECT_EQ(server_.Seen().size(), 2u);
+}
+
 // Sends a request from its per-frame hook and destroys itself in the same frame.
 struct ShortLived : Host::Component {
     std::string url;

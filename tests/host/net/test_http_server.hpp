@@ -23,6 +23,7 @@ struct Request {
     std::string method;
     std::string path;
     std::string contentType;
+    std::string authorization; // the Authorization header's value, empty when none came
     std::string body;
 };
 
@@ -134,6 +135,7 @@ private:
             req.method = head.substr(0, sp1);
             req.path = head.substr(sp1 + 1, sp2 - sp1 - 1);
             req.contentType = Header(head, "content-type");
+            req.authorization = Header(head, "authorization");
             std::string lengthText = Header(head, "content-length");
             size_t length = lengthText.empty() ? 0 : std::stoul(lengthText);
             size_t bodyStart = headEnd + 4;
