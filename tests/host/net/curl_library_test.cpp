@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 struct MissingCase {
     const char* soname;
     const char* says; // part of the error
+    friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.soname; }
 };
 
 class CurlLibraryMissing : public testing::TestWithParam<MissingCase> {};
