@@ -76,6 +76,10 @@ Host::Vector2 BaseCollisions::DoCollisions(RaycastType typeMask, int layerMask, 
     int sideRay = -1, solidFeetRay = -1, feetRay = -1, headRay = -1;
     int groundedFeet = 0;
     bool parented = false;
+    // A ray's Length() depends on the character's velocity, which nothing but a platform's
+    // hooks can change between the pass's probes and here: until one is met, the length each
+    // ray was cast with is its Length().
+    bool platformMet = false;
 
     const auto& rays = ch.Colliders();
     const int middleFoot = ch.FootCount() / 2;
@@ -101,7 +105,11 @@ Host::Vector2 BaseCollisions::DoCollisions(RaycastType typeMask, int layerMask, 
         return sent;
     };
 
-    for (size_t i = 0; i < rays.size(); ++i) {
+    // The rays of this mask: those the character's pass just cast, when it cast this mask.
+    const bool fromPass = ch.PassMask() == typeMask;
+    const size_t count = fromPass ? ch.PassRays().size() : rays.size();
+    for (size_t n = 0; n < count; ++n) {
+        const size_t i = fromPass ? ch.PassRays()[n] : n;
         BasicRaycast* ray = rays[i];
         const RaycastType type = ray->RaycastType();
         if (!BelongsTo(type, typeMask)) continue;
@@ -117,6 +125,7 @@ Host::Vector2 BaseCollisions::DoCollisions(RaycastType typeMask, int layerMask, 
             if (!(layerMask & bit) && !(isFeet && (passthroughLayerMask & bit))) continue;
             if (!(h.fraction > 0) || (best != -1 && h.fraction >= bestFraction)) continue;
             Platform* p = PlatformOf(*h.collider);
+            platformMet = platformMet || p;
             if (p && p->IgnoreCollision(&ch, ray)) continue;
             best = static_cast<int>(j);
             bestFraction = h.fraction;
@@ -125,7 +134,8 @@ Host::Vector2 BaseCollisions::DoCollisions(RaycastType typeMask, int layerMask, 
         closestColliders[i] = best;
         if (best == -1) continue;
         const auto& hit = hits[static_cast<size_t>(best)];
-        const float penetration = hit.fraction * (ray->Length() + ray->LookAhead()) - ray->Length();
+        const float length = !platformMet && ray->ProbedLength() >= 0 ? ray->ProbedLength() : ray->Length();
+        const float penetration = hit.fraction * (length + ray->LookAhead()) - length;
         const int layer = hit.collider->GameObject().Layer();
 
         switch (type) {

@@ -143,6 +143,7 @@ RayBasis RayBasis::Of(const Host::Transform* t) {
     if (!t) return b;
     b.position = t->Position().XY();
     b.rotation = t->Rotation();
+    if (b.rotation == 0) return b; // Rotate leaves vectors as they are
     const float r = b.rotation * Host::Mathf::Deg2Rad;
     b.cos = std::cos(r);
     b.sin = std::sin(r);
@@ -180,26 +181,30 @@ Host::RaycastHit2D BasicRaycast::GetRaycastHit() {
     return Host::Physics2D::Raycast(WorldPosition(), GetDirection(), Length() + LookAhead(), static_cast<uint32_t>(LayerMask()));
 }
 
-Host::RayQuery BasicRaycast::QueryFor(const RayBasis& basis) const {
+Host::RayQuery BasicRaycast::QueryFor(const RayBasis& basis, float& length) const {
     const Host::Transform* t = Transform();
-    const RayBasis own = t == basis.transform ? RayBasis{} : RayBasis::Of(t);
-    const RayBasis& b = t == basis.transform ? basis : own;
+    if (t != basis.transform) return QueryFor(RayBasis::Of(t), length); // a ray on a transform of its own
+    const RayBasis& b = basis;
     Host::Vector2 d;
     if (!UnrotatedDirection(RaycastType(), d)) return {{}, GetDirection(), 0, 0}; // logs the bad type; casts nothing
     if (t) d = b.Rotate(d);
-    const float length = ProbeLength(b);
+    length = ProbeLength(b);
     const Host::Vector2 worldExtent = t ? b.position + b.Rotate(extent) : extent;
     return {worldExtent - d * length, d, length + LookAhead(), 0};
 }
 
 float BasicRaycast::ProbeLength(const RayBasis&) const { return Length(); }
 
-void BasicRaycast::Probe(const RayBasis&, RayBatch&) { firstProbe_ = -1; }
+void BasicRaycast::Probe(const RayBasis&, RayBatch&) {
+    firstProbe_ = -1;
+    probedLength_ = -1;
+}
 
 void BasicRaycast::ProbeLayers(const RayBasis& basis, RayBatch& batch) {
     firstProbe_ = -1;
+    probedLength_ = -1;
     if (Disabled()) return;
-    const Host::RayQuery query = QueryFor(basis);
+    const Host::RayQuery query = QueryFor(basis, probedLength_);
     probeDirection_ = query.direction;
     firstProbe_ = AddLayerProbes(batch, query, layerMask);
 }

@@ -95,11 +95,13 @@ public:
     // own in Collect.
     virtual void Probe(const RayBasis& basis, RayBatch& batch);
     virtual std::span<const Host::RaycastHit2D> Collect(const RayBatch& batch);
+    // The Length() the last Probe cast this ray with; -1 when it added no probe.
+    float ProbedLength() const { return probedLength_; }
 
 protected:
     // The origin, direction and full length (Length + LookAhead) of this ray for its body
-    // posed at `basis`.
-    Host::RayQuery QueryFor(const RayBasis& basis) const;
+    // posed at `basis`; `length` is set to the Length part.
+    Host::RayQuery QueryFor(const RayBasis& basis, float& length) const;
     // Length() for this ray's transform posed at `basis`.
     virtual float ProbeLength(const RayBasis& basis) const;
     // Adds one probe per probed layer of the layer mask (none when disabled).
@@ -107,6 +109,7 @@ protected:
 
     std::vector<Host::RaycastHit2D> allHits_;
     int firstProbe_ = -1; // this ray's first probe in the batch being cast; -1: none
+    float probedLength_ = -1;
     Host::Vector2 probeDirection_;
 };
 

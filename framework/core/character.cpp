@@ -102,51 +102,59 @@ void Character::ReplaceRays() {
     Colliders();
     currentCollisions.assign(colliders.size(), {});
     closestColliders.assign(colliders.size(), -1);
+    passRays_.assign(colliders.size(), 0);
 }
 
-const std::vector<BasicRaycast*>& Character::Colliders() {
-    if (!collidersBuilt) {
-        colliders.clear();
-        for (auto* set : {&feetRays, &leftRays, &rightRays, &headRays})
-            for (auto& r : *set) colliders.push_back(r.get());
-        collidersBuilt = true;
-    }
-    return colliders;
+void Character::BuildColliders() {
+    colliders.clear();
+    for (auto* set : {&feetRays, &leftRays, &rightRays, &headRays})
+        for (auto& r : *set) colliders.push_back(r.get());
+    collidersBuilt = true;
 }
 
 void Character::DoBaseCollisionsForRaycastType(RaycastType mask) {
     const auto& rays = Colliders();
+    // The rays of this pass, picked once: probed, cast together, then each collected and its
+    // closest hit found in one go.
+    if (passRays_.size() < rays.size()) passRays_.resize(rays.size());
+    passRayCount_ = 0;
+    passMask_ = mask;
+    for (size_t i = 0; i < rays.size(); ++i)
+        if (BelongsTo(rays[i]->RaycastType(), mask)) passRays_[passRayCount_++] = i;
     const RayBasis basis = RayBasis::Of(&Transform());
     rayBatch.Clear();
-    for (BasicRaycast* ray : rays)
-        if (BelongsTo(ray->RaycastType(), mask)) ray->Probe(basis, rayBatch);
+    for (size_t i : PassRays()) rays[i]->Probe(basis, rayBatch);
     if (rayBatch.Size() > 0) rayBatch.Cast();
-    for (size_t i = 0; i < rays.size(); ++i)
-        if (BelongsTo(rays[i]->RaycastType(), mask)) currentCollisions[i] = rays[i]->Collect(rayBatch);
-    UpdateClosestColliders(mask);
+    for (size_t i : PassRays()) {
+        currentCollisions[i] = rays[i]->Collect(rayBatch);
+        UpdateClosestCollider(i, rays[i]->RaycastType());
+    }
 }
 
 void Character::UpdateClosestColliders(RaycastType mask) {
     const auto& rays = Colliders();
     for (size_t i = 0; i < rays.size(); ++i) {
         const RaycastType type = rays[i]->RaycastType();
-        if (!BelongsTo(type, mask)) continue;
-        int best = -1;
-        float bestFraction = 0;
-        const auto hits = currentCollisions[i];
-        for (size_t j = 0; j < hits.size(); ++j) {
-            const auto& h = hits[j];
-            if (!h.collider) continue;
-            const int layer = h.collider->GameObject().Layer();
-            if (!InMask(layerMask, layer) && !(type == RaycastType::FOOT && InMask(passthroughLayerMask, layer))) continue;
-            if (h.fraction > 0 && (best == -1 || h.fraction < bestFraction)) {
-                best = static_cast<int>(j);
-                bestFraction = h.fraction;
-            }
-        }
-        closestColliders[i] = best;
-        if (type == RaycastType::HEAD && best != -1) wouldHitHeadThisFrame = true;
+        if (BelongsTo(type, mask)) UpdateClosestCollider(i, type);
     }
+}
+
+void Character::UpdateClosestCollider(size_t i, RaycastType type) {
+    int best = -1;
+    float bestFraction = 0;
+    const auto hits = currentCollisions[i];
+    for (size_t j = 0; j < hits.size(); ++j) {
+        const auto& h = hits[j];
+        if (!h.collider) continue;
+        const int layer = h.collider->GameObject().Layer();
+        if (!InMask(layerMask, layer) && !(type == RaycastType::FOOT && InMask(passthroughLayerMask, layer))) continue;
+        if (h.fraction > 0 && (best == -1 || h.fraction < bestFraction)) {
+            best = static_cast<int>(j);
+            bestFraction = h.fraction;
+        }
+    }
+    closestColliders[i] = best;
+    if (type == RaycastType::HEAD && best != -1) wouldHitHeadThisFrame = true;
 }
 
 Host::RaycastHit2D Character::GetClosestCollision(int index) {

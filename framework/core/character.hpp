@@ -152,8 +152,15 @@ public:
     EventHandler<AnimationEventArgs>& ChangeAnimationStateEvent() override { return ChangeAnimationState; }
 
     // ---- State
-    const std::vector<BasicRaycast*>& Colliders();
+    const std::vector<BasicRaycast*>& Colliders() {
+        if (!collidersBuilt) BuildColliders();
+        return colliders;
+    }
     std::vector<std::span<const Host::RaycastHit2D>>& CurrentCollisions() { return currentCollisions; }
+    // The indices (into Colliders()) of the rays the last pass of DoBaseCollisionsForRaycastType
+    // cast, and that pass's mask.
+    std::span<const size_t> PassRays() const { return {passRays_.data(), passRayCount_}; }
+    RaycastType PassMask() const { return passMask_; }
     Kinetra::Input* Input() const { return input.Get(); }
     Kinetra::VelocityType VelocityType() const;
     virtual void Grounded(bool g) { grounded = g; }
@@ -299,6 +306,9 @@ protected:
     int PreferredDefault() const;
     void TakeDefaultControl(int index);
     void ReplaceRays();
+    void BuildColliders();
+    // The closest hit of ray `i` (of `type`) among its current collisions.
+    void UpdateClosestCollider(size_t i, RaycastType type);
     void Abort(const char* text);
     void SetHurtBoxEnabled(bool on);
     void InterruptRunningAttack();
@@ -326,6 +336,9 @@ protected:
     std::vector<std::unique_ptr<BasicRaycast>> feetRays, leftRays, rightRays, headRays;
     std::vector<BasicRaycast*> colliders;
     RayBatch rayBatch; // the probes of one pass of rays
+    std::vector<size_t> passRays_; // the indices of that pass's rays, the first passRayCount_ entries
+    size_t passRayCount_ = 0;
+    RaycastType passMask_ = RaycastType::NONE;
     bool collidersBuilt = false;
     std::vector<std::span<const Host::RaycastHit2D>> currentCollisions;
     std::vector<int> closestColliders;

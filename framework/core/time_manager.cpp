@@ -14,7 +14,8 @@ float TimeManager::FrameTime() {
     if (paused) return 0;
     Host::Engine* engine = Host::Engine::Current();
     float delta = engine ? engine->DeltaTime() : 0.0f;
-    TimeManager* clock = Instance();
+    TimeManager* clock = instance.Get(); // read often: the lookup only when there is none yet
+    if (!clock) clock = Instance();
     return std::min(delta, clock ? clock->maximumFrameTime : DefaultMaximumFrameTime);
 }
 

@@ -87,6 +87,7 @@ inline bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y
 inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // Angle in degrees folded into [0, 360).
 inline float Repeat360(float deg) {
+    if (deg >= 0 && deg < 360.0f) return deg; // what fmod gives, for the price of two compares
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r = 0.0f;

@@ -1,11 +1,9 @@
 #include "host/net/http_client.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 
 #include "host/core/log.hpp"
+#include "host/net/detail/curl_library.hpp"
 #include "host/records/text_checks.hpp"
 
 namespace Host {
@@ -17,17 +15,12 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 constexpr const char* kAllowed = "http,https";
 constexpr const char* kRefused = "refused address: only http and https are allowed";
 
 // The address must parse, name a host, and use http or https.
-bool CheckUrl(const std::string& url, std::string& error) {
-    CURLU* u = curl_url();
+bool CheckUrl(const detail::CurlLibrary& curl, const std::string& url, std::string& error) {
+    CURLU* u = curl.url();
     if (!u) {
         error = "out of memory";
         return false;
@@ -35,19 +28,19 @@ bool CheckUrl(const std::string& url, std::string& error) {
     bool ok = false;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (curl.urlSet(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         error = "not a valid address";
-    } else if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+    } else if (curl.urlGet(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
                (std::string_view(scheme) != "http" && std::string_view(scheme) != "https")) {
         error = kRefused;
-    } else if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+    } else if (curl.urlGet(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
         error = "not a valid address: no host";
     } else {
         ok = true;
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    curl.free(scheme);
+    curl.free(host);
+    curl.urlCleanup(u);
     return ok;
 }
 
@@ -109,6 +102,7 @@ std::string HttpClient::EncodePathSegment(std::string_view segment) {
 struct HttpClient::Impl {
     struct Transfer {
         uint64_t id = 0;
+        const detail::CurlLibrary* curl = nullptr; // set with `easy`
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         bool inMulti = false;
@@ -126,12 +120,14 @@ struct HttpClient::Impl {
         char errors[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
-            if (easy) curl_easy_cleanup(easy);
-            if (headers) curl_slist_free_all(headers);
+            if (easy) curl->easyCleanup(easy);
+            if (headers) curl->slistFreeAll(headers);
         }
         bool Abandoned() const { return (hasOwner && !owner) || (awaited && wait.expired()); }
     };
 
+    const detail::CurlLibrary* curl = nullptr; // loaded by the first request
+    std::string curlError;                     // why it could not be, then
     CURLM* multi = nullptr;
     HttpLimits limits;
     uint64_t nextId = 1;
@@ -150,8 +146,22 @@ struct HttpClient::Impl {
     }
 
     void Detach(Transfer& t) {
-        if (t.inMulti) curl_multi_remove_handle(multi, t.easy);
+        if (t.inMulti) curl->multiRemoveHandle(multi, t.easy);
         t.inMulti = false;
+    }
+
+    // Loads libcurl and starts the multi handle on the first request; false (logged once)
+    // when the library is missing, every request then failing with the reason.
+    bool Ready() {
+        if (multi) return true;
+        if (!curlError.empty()) return false;
+        curl = detail::CurlLibrary::Get(curlError);
+        if (curl) {
+            multi = curl->multiInit();
+            if (!multi) curlError = "the network client could not start";
+        }
+        if (!multi) Log::Error("HTTP: " + curlError + "; every request will fail");
+        return multi != nullptr;
     }
 
     Transfer* Start(HttpRequest& request) {
@@ -161,8 +171,12 @@ struct HttpClient::Impl {
         Transfer* raw = t.get();
         transfers.push_back(std::move(t));
 
+        if (!Ready()) {
+            raw->refused = curlError;
+            return raw;
+        }
         std::string error;
-        if (!CheckUrl(request.url, error)) {
+        if (!CheckUrl(*curl, request.url, error)) {
             raw->refused = error;
             return raw;
         }
@@ -174,46 +188,47 @@ struct HttpClient::Impl {
             raw->refused = "the bearer token holds a control character";
             return raw;
         }
-        CURL* e = curl_easy_init();
+        CURL* e = curl->easyInit();
         if (!e) {
             raw->refused = "out of memory";
             return raw;
         }
+        raw->curl = curl;
         raw->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowed);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kAllowed);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY,
+        curl->easySetopt(e, CURLOPT_URL, request.url.c_str());
+        curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, kAllowed);
+        curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kAllowed);
+        curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easySetopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+        curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+        curl->easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+        curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl->easySetopt(e, CURLOPT_NOPROXY,
                          "localhost,127.0.0.1,::1");      // loopback never goes through a proxy
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(raw->cap));
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "torvik");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, raw);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, raw->errors);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, raw);
+        curl->easySetopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
+        curl->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(raw->cap));
+        curl->easySetopt(e, CURLOPT_USERAGENT, "torvik");
+        curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnData);
+        curl->easySetopt(e, CURLOPT_WRITEDATA, raw);
+        curl->easySetopt(e, CURLOPT_ERRORBUFFER, raw->errors);
+        curl->easySetopt(e, CURLOPT_PRIVATE, raw);
         if (request.method != HttpRequest::Method::Get) {
-            if (request.method == HttpRequest::Method::Put) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+            if (request.method == HttpRequest::Method::Put) curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+            curl->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl->easySetopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
             std::string type = "Content-Type: " + request.contentType;
-            raw->headers = curl_slist_append(raw->headers, type.c_str());
-            raw->headers = curl_slist_append(raw->headers, "Expect:"); // no 100-continue round trip
+            raw->headers = curl->slistAppend(raw->headers, type.c_str());
+            raw->headers = curl->slistAppend(raw->headers, "Expect:"); // no 100-continue round trip
         }
         if (!request.bearerToken.empty()) {
             // curl keeps a custom Authorization header from redirect targets on other hosts.
             std::string auth = "Authorization: Bearer " + request.bearerToken;
-            raw->headers = curl_slist_append(raw->headers, auth.c_str());
+            raw->headers = curl->slistAppend(raw->headers, auth.c_str());
         }
-        if (raw->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, raw->headers);
-        if (!multi || curl_multi_add_handle(multi, e) != CURLM_OK) {
+        if (raw->headers) curl->easySetopt(e, CURLOPT_HTTPHEADER, raw->headers);
+        if (curl->multiAddHandle(multi, e) != CURLM_OK) {
             raw->refused = "the request could not be started";
             return raw;
         }
@@ -228,7 +243,7 @@ struct HttpClient::Impl {
             return r;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         r.body = std::move(t.received);
         const std::string detail = t.errors[0] ? std::string(": ") + t.errors : std::string();
@@ -243,7 +258,7 @@ struct HttpClient::Impl {
         } else if (t.result == CURLE_TOO_MANY_REDIRECTS) {
             r.error = "too many redirects";
         } else if (t.result != CURLE_OK) {
-            r.error = std::string(curl_easy_strerror(t.result)) + detail;
+            r.error = std::string(curl->easyStrerror(t.result)) + detail;
         } else if (status < 200 || status > 299) {
             r.error = "HTTP " + std::to_string(status);
         } else {
@@ -261,12 +276,12 @@ struct HttpClient::Impl {
             transfers.end());
 
         int running = 0;
-        if (multi) curl_multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (multi) curl->multiPerform(multi, &running);
+        while (CURLMsg* msg = multi ? curl->multiInfoRead(multi, &left) : nullptr) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             t->result = msg->data.result;
             t->finished = true;
@@ -300,15 +315,11 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient(Engine&) : impl_(std::make_unique<Impl>()) {
-    GlobalInit();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) Log::Error("HTTP: the network client could not start; every request will fail");
-}
+HttpClient::HttpClient(Engine&) : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     Shutdown();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->curl->multiCleanup(impl_->multi);
 }
 
 void HttpClient::Shutdown() {

@@ -142,6 +142,8 @@ PhysicsCore::PhysicsCore(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, 
     queue_.reserve(128);
     immediate_.reserve(16);
     rayHits_.reserve(32);
+    batchRays_.reserve(16);
+    batchCandidates_.reserve(24);
     overlapHits_.reserve(32);
     moved_.reserve(32);
     pendingColliders_.reserve(64);

@@ -34,17 +34,23 @@ bool Contains(const b2AABB& box, b2Vec2 p) {
            p.y <= box.upperBound.y;
 }
 
+// b2TestOverlap in four compares.
+bool BoxesOverlap(const b2AABB& a, const b2AABB& b) {
+    return b.lowerBound.x <= a.upperBound.x && b.lowerBound.y <= a.upperBound.y && a.lowerBound.x <= b.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y;
+}
+
 // A ray fit for Box2D, or false for one that hits nothing: zero length or not finite.
-bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2RayCastInput& input, float& length,
+[[gnu::always_inline]] inline bool MakeRay(Vector2 origin, Vector2 direction, float distance, b2RayCastInput& input, float& length,
              b2Vec2& unit) {
-    if (!Mathf::IsFinite(origin) || !Mathf::IsFinite(direction) || !std::isfinite(distance) ||
-        !(distance > 0))
-        return false;
-    const float m = std::max(std::fabs(direction.x), std::fabs(direction.y));
-    if (!(m > 0)) return false;
-    if (m == 1 && (direction.x == 0 || direction.y == 0)) {
+    if (!(distance > 0) || !std::isfinite(distance) || !Mathf::IsFinite(origin)) return false;
+    const float ax = std::fabs(direction.x), ay = std::fabs(direction.y);
+    if ((ax == 1 && ay == 0) || (ax == 0 && ay == 1)) {
         unit.Set(direction.x, direction.y); // a unit axis, as rays along the body's axes are
     } else {
+        if (!Mathf::IsFinite(direction)) return false;
+        const float m = std::max(ax, ay);
+        if (!(m > 0)) return false;
         const float x = direction.x / m, y = direction.y / m; // scaled first: no overflow in the length
         const float len = std::sqrt(x * x + y * y);
         unit.Set(x / len, y / len);
@@ -76,10 +82,87 @@ void PhysicsCore::RaycastBatch(std::span<const RayQuery> rays, std::span<Raycast
     const size_t n = std::min(rays.size(), hits.size());
     if (n == 0) return;
     Sync();
+    if (n > 1 && CastShared(rays.first(n), hits)) return;
     for (size_t i = 0; i < n; ++i) {
         const RayQuery& q = rays[i];
         hits[i] = CastSynced(q.origin, q.direction, q.distance, q.layerMask);
     }
+}
+
+// The rays of a batch mostly lie close together (the rays of one body), so one broadphase query
+// over the box around all of them finds every fixture any of them can hit, for the price of one
+// tree walk instead of one per ray. Each ray then tests the fixtures whose broadphase box meets
+// its own segment's. The hit is the one the tree walk of CastSynced finds: a shape's hit fraction
+// does not depend on how far the walk had clipped the ray, so testing every fixture and keeping
+// the lowest fraction (ties: the lowest id) picks the same hit.
+bool PhysicsCore::CastShared(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits) {
+    // More fixtures than this and the rays are too far apart to share a query.
+    constexpr size_t kMaxShared = 24;
+    batchRays_.resize(rays.size());
+    b2AABB all;
+    all.lowerBound.SetZero();
+    all.upperBound.SetZero();
+    bool any = false;
+    uint32_t masks = 0;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const RayQuery& q = rays[i];
+        BatchRay& r = batchRays_[i];
+        b2Vec2 unit;
+        r.valid = MakeRay(q.origin, q.direction, q.distance, r.input, r.length, unit);
+        if (!r.valid) continue;
+        r.back = -unit;
+        r.mask = q.layerMask;
+        r.box.lowerBound = b2Min(r.input.p1, r.input.p2);
+        r.box.upperBound = b2Max(r.input.p1, r.input.p2);
+        if (any) all.Combine(r.box);
+        else all = r.box;
+        any = true;
+        masks |= q.layerMask;
+    }
+    batchCandidates_.clear();
+    if (any) {
+        const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
+        bool tooMany = false;
+        auto cb = QueryFn{[&](int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(bp.GetUserData(proxyId));
+            Collider2D* c = ColliderOf(proxy->fixture);
+            const int layer = c->GameObject().Layer();
+            if (!((masks >> layer) & 1u)) return true;
+            if (batchCandidates_.size() == kMaxShared) {
+                tooMany = true;
+                return false;
+            }
+            batchCandidates_.push_back({proxy, c, bp.GetFatAABB(proxyId), layer});
+            return true;
+        }};
+        bp.Query(&cb, all);
+        if (tooMany) return false;
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const BatchRay& r = batchRays_[i];
+        RaycastHit2D& hit = hits[i];
+        hit.collider.Reset(); // the rest as RaycastHit2D{} has it
+        hit.point = hit.normal = {};
+        hit.distance = hit.fraction = 0;
+        if (!r.valid) continue;
+        const b2Vec2 p1 = r.input.p1;
+        RayHitRecord best{nullptr, 2.0f, {}, {}};
+        auto consider = [&](Collider2D* c, float fraction, b2Vec2 point, b2Vec2 normal) {
+            if (fraction < best.fraction || (fraction == best.fraction && c->id_ < best.collider->id_))
+                best = {c, fraction, point, normal};
+        };
+        for (const BatchCandidate& k : batchCandidates_) {
+            if (!((r.mask >> k.layer) & 1u) || !BoxesOverlap(k.fatBox, r.box)) continue;
+            const b2Fixture* f = k.proxy->fixture;
+            b2RayCastOutput out;
+            if (f->RayCast(&out, r.input, k.proxy->childIndex))
+                consider(k.collider, out.fraction, p1 + out.fraction * (r.input.p2 - p1), out.normal);
+            else if (Contains(k.proxy->aabb, p1) && f->TestPoint(p1))
+                consider(k.collider, 0.0f, p1, r.back);
+        }
+        if (best.collider) FillHit(hit, best, r.length);
+    }
+    return true;
 }
 
 RaycastHit2D PhysicsCore::CastSynced(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {

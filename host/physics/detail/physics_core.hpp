@@ -87,6 +87,22 @@ struct RayHitRecord {
     b2Vec2 normal;
 };
 
+// A ray of a batch, made fit for Box2D, and a fixture the batch's broadphase query found.
+struct BatchRay {
+    b2RayCastInput input;
+    float length = 0;
+    b2Vec2 back;  // against the ray: the normal of a hit at the origin
+    b2AABB box;   // around the segment
+    uint32_t mask = 0;
+    bool valid = false;
+};
+struct BatchCandidate {
+    const b2FixtureProxy* proxy;
+    Collider2D* collider;
+    b2AABB fatBox; // the broadphase's box around the fixture
+    int layer;
+};
+
 class PhysicsCore final : public b2ContactFilter, public b2ContactListener {
 public:
     explicit PhysicsCore(Engine& engine);
@@ -165,6 +181,9 @@ private:
 
     // the closest hit of one ray, on poses already synced
     RaycastHit2D CastSynced(Vector2 origin, Vector2 direction, float distance, uint32_t mask);
+    // the closest hits of a batch from one broadphase query around all its rays, on poses
+    // already synced; false, with nothing written, when that query finds too many fixtures
+    bool CastShared(std::span<const RayQuery> rays, std::span<RaycastHit2D> hits);
 
     // stepping
     void ApplyPendingForces();
@@ -207,6 +226,8 @@ private:
     std::vector<Report> immediate_;
     std::vector<Rigidbody2D*> moved_;
     std::vector<RayHitRecord> rayHits_;
+    std::vector<BatchRay> batchRays_;
+    std::vector<BatchCandidate> batchCandidates_;
     std::vector<Collider2D*> overlapHits_;
     bool warnedNonFinitePose_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "host/core/layers.hpp"
@@ -297,6 +298,52 @@ TEST(RaycastSync, ADisabledColliderOrInactiveObjectIsNotHit) {
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 10));
     a.SetActive(false);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10));
+}
+
+// A floor of unit tiles, as levels are built: the rays of a body share the tiles under it, ties
+// at the seams go to the older tile, and rays far apart still each get their own hit.
+struct TileBatch {
+    const char* name;
+    std::vector<RayQuery> rays;
+};
+
+TEST(RaycastBatchOnTiles, EachRayGetsTheHitOfItsOwnCast) {
+    TestScene scene;
+    for (int i = 0; i < 40; ++i) // tile i spans x i..i+1, y 0..1; every fifth on layer 8
+        Box(scene, "Tile" + std::to_string(i), {static_cast<float>(i) + 0.5f, 0.5f}, {1, 1}, i % 5 == 4 ? 8 : 0);
+    Circle(scene, "Ball", {6, 1.5f}, 0.25f);
+    scene.Step();
+    const uint32_t all = Physics2D::kAllLayers;
+    const std::vector<TileBatch> batches = {
+        {"feet over a seam", {{{3, 1.5f}, {0, -1}, 1, all}, {{3.5f, 1.5f}, {0, -1}, 1, all}, {{4, 1.5f}, {0, -1}, 1, all}}},
+        {"sides grazing the tops and reaching the ball",
+         {{{5, 1.5f}, {1, 0}, 2, all}, {{5, 1}, {1, 0}, 2, all}, {{7, 1.5f}, {-1, 0}, 2, all}}},
+        {"starting inside a tile, and a slanted ray", {{{2.5f, 0.5f}, {0, -1}, 1, all}, {{1, 2}, {1, -1}, 3, all}}},
+        {"layer masks", {{{4.5f, 1.5f}, {0, -1}, 1, 1u << 8}, {{5.5f, 1.5f}, {0, -1}, 1, 1u << 8}, {{4.5f, 1.5f}, {0, -1}, 1, 1u}}},
+        {"far apart", {{{0.5f, 2}, {0, -1}, 3, all}, {{39.5f, 2}, {0, -1}, 3, all}, {{20, 2}, {0, -1}, 3, all}}},
+        {"with rays that hit nothing", {{{3, 1.5f}, {0, 0}, 1, all}, {{3, 1.5f}, {0, 1}, 1, all}, {{3, 1.5f}, {0, -1}, 0, all}}},
+    };
+    std::vector<RaycastHit2D> hits(3);
+    for (const TileBatch& b : batches) {
+        SCOPED_TRACE(b.name);
+        Physics2D::RaycastBatch(b.rays, hits);
+        for (size_t i = 0; i < b.rays.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RayQuery& q = b.rays[i];
+            const RaycastHit2D one = Physics2D::Raycast(q.origin, q.direction, q.distance, q.layerMask);
+            EXPECT_EQ(hits[i].Collider(), one.Collider());
+            EXPECT_EQ(hits[i].distance, one.distance);
+            EXPECT_EQ(hits[i].fraction, one.fraction);
+            EXPECT_EQ(hits[i].point, one.point);
+            EXPECT_EQ(hits[i].normal, one.normal);
+        }
+    }
+    // What the cases are about, spelled out for the first batch: the seam goes to the older tile.
+    Physics2D::RaycastBatch(batches[0].rays, hits);
+    ASSERT_TRUE(hits[0] && hits[2]);
+    EXPECT_EQ(hits[0].GameObject()->Name(), "Tile2");
+    EXPECT_EQ(hits[2].GameObject()->Name(), "Tile3");
+    EXPECT_NEAR(hits[0].distance, 0.5f, 1e-6f);
 }
 
 } // namespace
