@@ -3,6 +3,7 @@
 // the first step), and stand-ins for its decider, movements and death movement that write what
 // they are asked into a shared journal.
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "host/core/game_object.hpp"
 #include "host/core/test_scene.hpp"
 #include "host/physics/collider2d.hpp"
+
+namespace Kinetra {
+inline void PrintTo(EnemyState state, std::ostream* os) { *os << EnemyStateName(state); }
+} // namespace Kinetra
 
 namespace TestSupport {
 
