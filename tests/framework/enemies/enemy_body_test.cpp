@@ -1,6 +1,6 @@
 // The enemy body: what a hit does (harmless while invulnerable or dead, damage, death), how the
-// damaged state ends in a decision, which movement runs, what animation handlers see and when
-// the enemy falls.
+// damaged state ends in a decision, which movement runs, what animation handlers see, when the
+// enemy falls, and what turning and a reset do.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -273,5 +273,36 @@ INSTANTIATE_TEST_SUITE_P(Table, InTheAir,
                          ::testing::Values(FallCase{"UnableToFall", false, false, EnemyState::DEFAULT, false},
                                            FallCase{"InvulnerableFallsButIsNotFalling", true, true, EnemyState::DEFAULT, true},
                                            FallCase{"AbleAndVulnerable", true, false, EnemyState::FALLING, true}));
+
+// ---- Turning and reset
+
+TEST(EnemyTurning, MirrorsTheChildCollidersButNotTheEnemyAndResetTurnsItBack) {
+    Host::TestScene scene;
+    Host::Engine& engine = scene.GetEngine();
+    Kinetra::EnemyHurtBox* hurtBox = nullptr;
+    auto& enemy = MakeEnemy(engine, {3, 0}, [&](Host::GameObject& o, Kinetra::Enemy& e) {
+        e.switchCollidersOnDirectionChange = true;
+        e.health = 5;
+        o.AddComponent<Host::BoxCollider2D>(); // its own body collider
+        o.AddComponent<ProbeDeath>();
+        hurtBox = &AddEnemyHurtBox(engine, o);
+        hurtBox->Transform().LocalPosition({0.5f, 0.2f, 0});
+    });
+    engine.Step(kEnemyFrame);
+    enemy.SwitchDirection();
+    EXPECT_EQ(enemy.LastFacedDirection(), -1);
+    EXPECT_EQ(hurtBox->Transform().LocalPosition().x, -0.5f);
+    EXPECT_EQ(enemy.Transform().Position().x, 3) << "the enemy's own transform stays";
+
+    hurtBox->GetComponent<Host::Collider2D>()->Enabled(false);
+    enemy.State(EnemyState::ATTACKING);
+    enemy.Velocity({2, -1});
+    enemy.Reset();
+    EXPECT_EQ(enemy.State(), EnemyState::DEFAULT);
+    EXPECT_EQ(enemy.Velocity(), (Host::Vector2{0, 0}));
+    EXPECT_EQ(enemy.LastFacedDirection(), 1);
+    EXPECT_EQ(hurtBox->Transform().LocalPosition().x, 0.5f);
+    EXPECT_TRUE(hurtBox->GetComponent<Host::Collider2D>()->Enabled());
+}
 
 } // namespace
