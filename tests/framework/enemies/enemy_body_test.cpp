@@ -10,6 +10,7 @@
 #include "framework/persistence/persistable_object.hpp"
 #include "framework/persistence/persistable_object_manager.hpp"
 #include "host/core/log.hpp"
+#include "support/character_fixture.hpp"
 #include "support/enemy_fixture.hpp"
 
 namespace {
@@ -273,6 +274,39 @@ INSTANTIATE_TEST_SUITE_P(Table, InTheAir,
                          ::testing::Values(FallCase{"UnableToFall", false, false, EnemyState::DEFAULT, false},
                                            FallCase{"InvulnerableFallsButIsNotFalling", true, true, EnemyState::DEFAULT, true},
                                            FallCase{"AbleAndVulnerable", true, false, EnemyState::FALLING, true}));
+
+// ---- Gravity
+
+struct GravityCase {
+    const char* name;
+    bool characterInScene;
+    float expectedVy; // after one frame in the air
+    bool warned;
+};
+
+void PrintTo(const GravityCase& c, std::ostream* os) { *os << c.name; }
+
+class EnemyGravity : public ::testing::TestWithParam<GravityCase> {};
+
+TEST_P(EnemyGravity, TheCharactersGravityWhenThereIsOneElseItsOwnWithAWarning) {
+    const GravityCase& c = GetParam();
+    Host::TestScene scene;
+    Host::Engine& engine = scene.GetEngine();
+    Host::LogCapture log;
+    if (c.characterInScene) MakeCharacter(engine, {50, 50}); // its gravity is -20
+    auto& enemy = MakeEnemy(engine, {0, 10}, [](Host::GameObject& o, Kinetra::Enemy& e) {
+        e.characterCanFall = true;
+        e.useCharacterGravity = true;
+        o.AddComponent<ProbeDeath>();
+    });
+    engine.Step(kEnemyFrame);
+    EXPECT_NEAR(enemy.Velocity().y, c.expectedVy, 1e-4);
+    EXPECT_EQ(log.Contains(Host::LogLevel::Warning, "no Character was found in the scene"), c.warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnemyGravity,
+                         ::testing::Values(GravityCase{"FromTheCharacter", true, -20 * kEnemyFrame, false},
+                                           GravityCase{"NoCharacterUsesItsOwn", false, -15 * kEnemyFrame, true}));
 
 // ---- Turning and reset
 
