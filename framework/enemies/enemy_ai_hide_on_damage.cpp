@@ -13,7 +13,7 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(EnemyAI_HideOnDamage, "Kinetra::EnemyAI_HideOnDamage", HOST_BASE(EnemyAI), HOST_FIELD(decisionInterval),
+HOST_REGISTER(EnemyAI_HideOnDamage, "Kinetra::EnemyAI_HideOnDamage", HOST_BASE(EnemyAI),
               HOST_FIELD(hideStateTime), HOST_FIELD(addHealthAfterHide), HOST_FIELD(useChargeState));
 
 void EnemyAI_HideOnDamage::Init(Kinetra::Enemy* e) {

@@ -10,9 +10,9 @@
 namespace Kinetra {
 
 HOST_REGISTER(EnemyAI_PatrolToAttack, "Kinetra::EnemyAI_PatrolToAttack", HOST_BASE(EnemyAI),
-              HOST_FIELD(decisionInterval), HOST_FIELD(enemyDistance), HOST_FIELD(characterLayer));
+              HOST_FIELD(enemyDistance), HOST_FIELD(characterLayer));
 HOST_REGISTER(EnemyAI_PatrolToChargeToAttack, "Kinetra::EnemyAI_PatrolToChargeToAttack", HOST_BASE(EnemyAI),
-              HOST_FIELD(decisionInterval), HOST_FIELD(chargeDistance), HOST_FIELD(attackDistance),
+              HOST_FIELD(chargeDistance), HOST_FIELD(attackDistance),
               HOST_FIELD(characterLayer));
 
 namespace {

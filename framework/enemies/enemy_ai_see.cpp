@@ -13,19 +13,16 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(EnemyAI_SeeAndCharge, "Kinetra::EnemyAI_SeeAndCharge", HOST_BASE(EnemyAI), HOST_FIELD(decisionInterval),
+HOST_REGISTER(EnemyAI_SeeAndCharge, "Kinetra::EnemyAI_SeeAndCharge", HOST_BASE(EnemyAI),
               HOST_FIELD(sightDistance), HOST_FIELD(yOffset), HOST_FIELD(sightLayers),
               HOST_FIELD(changeSightDirection), HOST_FIELD(chargeTime));
-HOST_REGISTER(EnemyAI_SeeAndShoot, "Kinetra::EnemyAI_SeeAndShoot", HOST_BASE(EnemyAI), HOST_FIELD(decisionInterval),
+HOST_REGISTER(EnemyAI_SeeAndShoot, "Kinetra::EnemyAI_SeeAndShoot", HOST_BASE(EnemyAI),
               HOST_FIELD(sightDistance), HOST_FIELD(yOffset), HOST_FIELD(sightLayers), HOST_FIELD(shootStateTime),
               HOST_FIELD(activityRate));
 HOST_REGISTER(EnemyAI_SeeAndShootWithHide, "Kinetra::EnemyAI_SeeAndShootWithHide", HOST_BASE(EnemyAI_SeeAndShoot),
-              HOST_FIELD(decisionInterval), HOST_FIELD(sightDistance), HOST_FIELD(yOffset), HOST_FIELD(sightLayers),
-              HOST_FIELD(shootStateTime), HOST_FIELD(activityRate), HOST_FIELD(hideStateTime));
+              HOST_FIELD(hideStateTime));
 HOST_REGISTER(EnemyAI_SenseAndShoot, "Kinetra::EnemyAI_SenseAndShoot", HOST_BASE(EnemyAI_SeeAndShoot),
-              HOST_FIELD(decisionInterval), HOST_FIELD(sightDistance), HOST_FIELD(yOffset), HOST_FIELD(sightLayers),
-              HOST_FIELD(shootStateTime), HOST_FIELD(activityRate), HOST_FIELD(senseRadius), HOST_FIELD(senseOffset),
-              HOST_FIELD(senseLayers));
+              HOST_FIELD(senseRadius), HOST_FIELD(senseOffset), HOST_FIELD(senseLayers));
 
 namespace detail {
 Kinetra::Character* CharacterNamedBy(const Host::GameObject* o) {
