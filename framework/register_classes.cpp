@@ -21,10 +21,20 @@
 #include "framework/combat/character_health.hpp"
 #include "framework/combat/character_hit_box.hpp"
 #include "framework/combat/character_hurt_box.hpp"
+#include "framework/combat/enemy.hpp"
 #include "framework/combat/grenade_projectile.hpp"
 #include "framework/combat/projectile.hpp"
 #include "framework/combat/projectile_hit_box.hpp"
 #include "framework/core/movement/air_movement.hpp"
+#include "framework/enemies/enemy_ai.hpp"
+#include "framework/enemies/enemy_ai_hide_on_damage.hpp"
+#include "framework/enemies/enemy_ai_patrol.hpp"
+#include "framework/enemies/enemy_ai_see.hpp"
+#include "framework/enemies/enemy_hurt_box.hpp"
+#include "framework/enemies/enemy_movement.hpp"
+#include "framework/enemies/enemy_movement_distributor.hpp"
+#include "framework/enemies/enemy_movement_patrol.hpp"
+#include "framework/enemies/enemy_movement_play_animation_only.hpp"
 #include "framework/core/base_collisions.hpp"
 #include "framework/core/basic_raycast.hpp"
 #include "framework/core/character.hpp"
@@ -129,9 +139,28 @@
     X(CharacterHitBox) \
     X(CharacterHitBoxWithMultiHit) \
     X(CharacterHurtBox) \
+    X(Enemy) \
     X(Projectile) \
     X(GrenadeProjectile) \
     X(ProjectileHitBox) \
+    /* framework/enemies/ */ \
+    X(EnemyAI) \
+    X(EnemyAI_PatrolToAttack) \
+    X(EnemyAI_PatrolToChargeToAttack) \
+    X(EnemyAI_SeeAndCharge) \
+    X(EnemyAI_SeeAndShoot) \
+    X(EnemyAI_SeeAndShootWithHide) \
+    X(EnemyAI_SenseAndShoot) \
+    X(EnemyAI_HideOnDamage) \
+    X(EnemyHurtBox) \
+    X(EnemyMovement) \
+    X(EnemyDeathMovement) \
+    X(EnemyStateToMovement) \
+    X(EnemyMovement_Distributor) \
+    X(EnemyMovement_Patrol) \
+    X(EnemyMovement_FlyUpAndDown) \
+    X(EnemyStateToAnimation) \
+    X(EnemyMovement_PlayAnimationOnly) \
     /* framework/core/ */ \
     X(BaseCollisions) \
     X(BasicRaycast) \
