@@ -7,24 +7,31 @@
 #include "framework/animation/animation_bridge_debug_log.hpp"
 #include "framework/animation/animation_pauser.hpp"
 #include "framework/animation/dont_rotate_sprite.hpp"
+#include "framework/animation/engra_sprite_aim_direction_facer.hpp"
 #include "framework/animation/engra_sprite_depth_handler.hpp"
 #include "framework/animation/engra_sprite_direction_facer.hpp"
 #include "framework/animation/left_right_animator_override_direction_facer.hpp"
 #include "framework/animation/legacy_animation_bridge.hpp"
 #include "framework/animation/model_rotation_direction_facer.hpp"
 #include "framework/animation/rovant_animation_bridge_2d.hpp"
+#include "framework/animation/rovant_animation_bridge_2d_with_modifiers.hpp"
 #include "framework/animation/rovant_animation_bridge_2d_with_transitions.hpp"
 #include "framework/animation/rovant_animation_bridge_3d.hpp"
 #include "framework/animation/rovant_root_animation_matcher.hpp"
 #include "framework/animation/simple_character.hpp"
+#include "framework/combat/attack_variants.hpp"
 #include "framework/combat/basic_attacks.hpp"
 #include "framework/combat/character_health.hpp"
 #include "framework/combat/character_hit_box.hpp"
 #include "framework/combat/character_hurt_box.hpp"
 #include "framework/combat/enemy.hpp"
+#include "framework/combat/grappling_hook_projectile.hpp"
 #include "framework/combat/grenade_projectile.hpp"
+#include "framework/combat/multi_projectile_attacks.hpp"
 #include "framework/combat/projectile.hpp"
+#include "framework/combat/projectile_aimer.hpp"
 #include "framework/combat/projectile_hit_box.hpp"
+#include "framework/combat/special_movement_grappling_hook.hpp"
 #include "framework/core/movement/air_movement.hpp"
 #include "framework/enemies/enemy_ai.hpp"
 #include "framework/enemies/enemy_ai_hide_on_damage.hpp"
@@ -119,6 +126,7 @@
     X(DontRotateSprite) \
     X(EngraSpriteDepthHandler) \
     X(EngraSpriteDirectionFacer) \
+    X(EngraSpriteAimDirectionFacer) \
     X(LeftRightAnimatorOverrideDirectionFacer) \
     X(LegacyAnimation) \
     X(LegacyAnimationBridge) \
@@ -127,12 +135,21 @@
     X(RovantAnimationBridge_2D) \
     X(AnimationTransitionMapping) \
     X(RovantAnimationBridge_2DWithTransitions) \
+    X(RovantAnimationBridge_2DWithModifiers) \
     X(RovantAnimationBridge_3D) \
     X(RovantAnimationBridge_3DExtraParams) \
     X(RovantRootAnimationMatcher) \
     /* framework/combat/ */ \
     X(BasicAttackData) \
     X(BasicAttacks) \
+    X(ComboAttackData) \
+    X(ComboAttacks) \
+    X(MultiProjectileData) \
+    X(MultiProjectileAttackData) \
+    X(MultiProjectileAttacks) \
+    X(BasicAttacksWithAutoFire) \
+    X(DashAttack) \
+    X(PowerBombAttack) \
     X(DamageImmunity) \
     X(DeathAction) \
     X(CharacterHealth) \
@@ -143,6 +160,12 @@
     X(Projectile) \
     X(GrenadeProjectile) \
     X(ProjectileHitBox) \
+    X(GrapplingHookProjectile) \
+    X(ProjectileAimer) \
+    X(AlternateAxisAimer) \
+    X(AutoAimProjectileAimer) \
+    X(GrappleAimer) \
+    X(SpecialMovement_GrapplingHook) \
     /* framework/enemies/ */ \
     X(EnemyAI) \
     X(EnemyAI_PatrolToAttack) \

@@ -105,7 +105,9 @@ def stone():
     }]}
 
 
-def build(settings, rows):
+def level(rows, source):
+    """The camera and the ground of a one-screen demo drawn as rows, and where its 'H' (the
+    character) and 'D' (the dummy) stand: feet on the bottom of their cells."""
     objects = [{"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                 "components": [{"type": "Host::Camera",
                                 "fields": {"orthographicSize": HALF_HEIGHT, "backgroundColor": [0.42, 0.68, 0.92, 1]}}]}]
@@ -128,7 +130,12 @@ def build(settings, rows):
                 x, y = cell_to_world(rows, c, r)
                 places[ch] = (x, y - 0.5 + HALF_H)  # feet on the bottom of the cell
     if set(places) != {"H", "D"}:
-        raise SystemExit(f"{SOURCE.name}: the rows place one 'H' and one 'D'")
+        raise SystemExit(f"{source.name}: the rows place one 'H' and one 'D'")
+    return objects, places
+
+
+def build(settings, rows):
+    objects, places = level(rows, SOURCE)
     return objects + [hero(places["H"], settings), dummy(places["D"], settings)]
 
 

@@ -17,8 +17,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-
-private:
     // Mirrors scale and offset for direction `d` (1 or -1, before flipLeftAndRight).
     void Face(int d);
 

@@ -2,7 +2,9 @@
 
 #include "framework/animation/animation_state_extensions.hpp"
 #include "framework/combat/character_hit_box.hpp"
+#include "framework/combat/detail/attack_row_fields.hpp"
 #include "framework/combat/projectile.hpp"
+#include "framework/combat/projectile_aimer.hpp"
 #include "framework/core/character.hpp"
 #include "framework/core/time_manager.hpp"
 #include "framework/input/input.hpp"
@@ -46,6 +48,7 @@ void BasicAttacks::PostInit() {
         overrideStates_.emplace_back(AnimationStateExtensions::AsString(row.animation));
     }
     cooldownTimers.assign(anyCoolDown ? attacks.size() : 0, 0.0f);
+    projectileAimer.Reset(GetComponent<ProjectileAimer>());
     currentAttack = -1;
 }
 
@@ -262,14 +265,92 @@ void BasicAttacks::InstantiateProjectile(int index) {
     if (!character || !row->projectileTemplate) return;
     Host::GameObject* shot = GameObject().GetEngine().Instantiate(row->projectileTemplate.path);
     if (!shot) return;
-    shot->Transform().Position(character->Transform().Position());
+    Host::Vector3 at = character->Transform().Position();
+    if (projectileAimer) {
+        const Host::Vector2 o = projectileAimer->GetAimOffset(character);
+        at += Host::Vector3{o.x, o.y, 0};
+    }
+    shot->Transform().Position(at);
     if (auto* projectile = shot->GetComponent<Projectile>()) {
         const int facing = character->LastFacedDirection();
-        const Host::Vector2 direction{facing == 0 ? 1.0f : static_cast<float>(facing), 0};
+        Host::Vector2 direction{facing == 0 ? 1.0f : static_cast<float>(facing), 0};
+        if (projectileAimer) direction = projectileAimer->GetAimDirection(character);
         projectile->Fire(row->damageAmount, row->damageType, direction, character);
         projectile->Finish();
     }
 }
+
+// ---------------------------------------------------------------- combos
+
+HOST_STRUCT(ComboAttackData, KINETRA_BASIC_ATTACK_FIELDS, HOST_FIELD(comboType), HOST_FIELD(initialAttack),
+            HOST_FIELD(minWindowTime), HOST_FIELD(maxWindowTime));
+HOST_REGISTER(ComboAttacks, "Kinetra::ComboAttacks", HOST_BASE(BasicAttacks), HOST_FIELD(comboAttacks));
+
+const char* ComboTypeEnumExtensions::GetDescription(ComboType type) {
+    switch (type) {
+    case ComboType::QUEUED:
+        return "The combo attack is triggered by pressing a button during the initial attack and will start "
+               "when the inital attack finishes.";
+    case ComboType::POST_HIT:
+        return "The combo attack is triggered by pressing a button after successfully hitting an enemy and will "
+               "start when the inital attack finishes.";
+    case ComboType::CANCEL:
+        return "The combo attack is triggered by pressing a button and starts straight away cancelling the "
+               "existing attack";
+    }
+    return "No information available.";
+}
+
+void ComboAttacks::PostInit() {
+    // The combo rows go after the basic rows once, however often the system is set up.
+    if (basicRowCount_ < 0) basicRowCount_ = static_cast<int>(attacks.size());
+    attacks.resize(static_cast<size_t>(basicRowCount_));
+    attacks.insert(attacks.end(), comboAttacks.begin(), comboAttacks.end());
+    queuedAttack = -1;
+    BasicAttacks::PostInit();
+}
+
+bool ComboAttacks::WantsAttack() {
+    if (!Enabled()) return false;
+    if (queuedAttack != -1 && character && !character->AttackName()) return true;
+    for (size_t i = 0; i < comboAttacks.size(); ++i) {
+        const size_t row = static_cast<size_t>(FirstComboRow()) + i;
+        if (row < cooldownTimers.size() && cooldownTimers[row] > 0) break;
+        const ComboAttackData& combo = comboAttacks[i];
+        if (CheckLocation(combo) && CheckInput(combo) && CheckAmmo(combo))
+            CheckComboConditions(combo, static_cast<int>(i));
+    }
+    return false;
+}
+
+bool ComboAttacks::CheckComboConditions(const ComboAttackData& row, int index) {
+    if (queuedAttack != -1 || !character) return false;
+    if (!row.initialAttack.empty() && character->AttackName() != row.initialAttack) return false;
+    // The window as it stands rejects nothing: no time is both below the minimum and above the
+    // maximum. A chain's first row (no initial attack) is therefore queued with no attack running.
+    const float t = character->AttackNormalisedTime();
+    if (t < row.minWindowTime && t > row.maxWindowTime) return false;
+    switch (row.comboType) {
+    case ComboType::QUEUED:
+        queuedAttack = index;
+        break;
+    case ComboType::POST_HIT:
+        if (character->AttackHasHit()) queuedAttack = index;
+        break;
+    case ComboType::CANCEL: // no behaviour is attached to it
+        break;
+    }
+    return false;
+}
+
+bool ComboAttacks::Attack() {
+    if (queuedAttack == -1) return false;
+    StartAttack(FirstComboRow() + queuedAttack);
+    queuedAttack = -1;
+    return attackSystemWantsMovementControl;
+}
+
+// ---------------------------------------------------------------- per frame
 
 void BasicAttacks::OnUpdate() {
     if (cooldownTimers.empty()) return;

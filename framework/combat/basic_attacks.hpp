@@ -14,6 +14,7 @@ namespace Kinetra {
 class IMob;
 class CharacterHitBox;
 class ItemManager;
+class ProjectileAimer;
 
 enum class AttackType : int32_t { MELEE = 0, PROJECTILE = 1 };
 enum class AttackLocation : int32_t { GROUNDED = 0, AIRBORNE = 1, ANY_BUT_SPECIAL = 2, ANY = 3 };
@@ -62,6 +63,7 @@ public:
     float currentAttackTimer = 0;
     int deferredAttackIndex = 0;
     Host::Ref<ItemManager> itemManager;
+    Host::Ref<ProjectileAimer> projectileAimer; // on the same object; shots leave ahead without one
     std::vector<float> cooldownTimers; // one per row; empty when no row has a cool-down
 
     // ---- Movement
@@ -130,10 +132,41 @@ private:
     std::vector<std::optional<std::string>> overrideStates_;
 };
 
-// Attacks that may start while another attack runs, to chain into a combo.
+enum class ComboType : int32_t { QUEUED = 1, POST_HIT = 2, CANCEL = 3 };
+
+struct ComboTypeEnumExtensions {
+    // The editor's text for a combo type.
+    static const char* GetDescription(ComboType type);
+};
+
+// A follow-up attack: pressed while `initialAttack` (empty: any) runs, it starts when that ends.
+struct ComboAttackData : BasicAttackData {
+    ComboType comboType = ComboType::QUEUED;
+    std::string initialAttack;
+    float minWindowTime = 0; // fractions of the running attack's time
+    float maxWindowTime = 0;
+};
+
+// Attacks that chain: a press of a combo row while an attack runs queues it, and it starts as
+// soon as the running attack ends (a POST_HIT row only after the running attack hit). The combo
+// rows follow the basic rows in `attacks`; `queuedAttack` indexes `comboAttacks`.
 class ComboAttacks : public BasicAttacks {
 public:
+    std::vector<ComboAttackData> comboAttacks;
+    int queuedAttack = -1;
+
     bool CanStartDuringAttack() const final { return true; }
+    void PostInit() override;
+    bool WantsAttack() override;
+    bool Attack() override;
+    // May queue the row; never starts it, so the answer is always false.
+    virtual bool CheckComboConditions(const ComboAttackData& row, int index);
+
+protected:
+    int FirstComboRow() const { return basicRowCount_; }
+
+private:
+    int basicRowCount_ = -1; // the rows in `attacks` before the combo rows were added
 };
 
 } // namespace Kinetra

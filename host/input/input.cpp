@@ -16,7 +16,7 @@
 namespace Host {
 
 struct Input::Event {
-    enum class Kind { Key, Touch, Axis } kind = Kind::Key;
+    enum class Kind { Key, Touch, Axis, Pointer } kind = Kind::Key;
     uint64_t frame = 0; // scripted: the frame it belongs to
     KeyCode key = KeyCode::None;
     bool down = false;
@@ -328,6 +328,13 @@ void Input::QueueTouch(int fingerId, TouchAction action, Vector2 position) {
     impl_->queue.push_back(e);
 }
 
+void Input::QueuePointer(Vector2 position) {
+    Event e;
+    e.kind = Event::Kind::Pointer;
+    e.position = position;
+    impl_->queue.push_back(e);
+}
+
 void Input::QueueAxis(int joystick, int axis, float value) {
     Event e;
     e.kind = Event::Kind::Axis;
@@ -352,6 +359,9 @@ void Input::Apply(const Event& e) {
         }
         return;
     }
+    case Event::Kind::Pointer:
+        mousePosition_ = e.position;
+        return;
     case Event::Kind::Axis:
         if (e.joystick >= 1 && e.joystick <= kMaxJoysticks && e.axis >= 1 && e.axis <= kMaxJoystickAxes)
             im.joyAxes[static_cast<size_t>(e.joystick - 1)][static_cast<size_t>(e.axis - 1)] =
@@ -483,13 +493,16 @@ void Input::PumpDevices() {
             if (ev.button.which == SDL_TOUCH_MOUSEID) break; // already reported as a finger
             bool down = ev.type == SDL_MOUSEBUTTONDOWN;
             if (auto k = mouseKey(ev.button.button)) QueueKey(*k, down);
+            QueuePointer(windowToPixels(ev.button.windowID, ev.button.x, ev.button.y));
             if (ev.button.button == SDL_BUTTON_LEFT)
                 sourceTouch(Impl::kMouseSource, down ? TouchAction::Down : TouchAction::Up,
                             windowToPixels(ev.button.windowID, ev.button.x, ev.button.y));
             break;
         }
         case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK)) break;
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            QueuePointer(windowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y));
+            if (!(ev.motion.state & SDL_BUTTON_LMASK)) break;
             sourceTouch(Impl::kMouseSource, TouchAction::Move,
                         windowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y));
             break;
@@ -618,6 +631,11 @@ bool Input::LoadScriptText(std::string_view text, const std::string& source, std
             } else if (t.size() != 4) {
                 return fail("touch " + std::string(t[2]) + " takes only the finger id");
             }
+        } else if (t[1] == "pointer") {
+            if (t.size() != 4 || !ParseNumber(t[2], e.position.x) || !ParseNumber(t[3], e.position.y) ||
+                !Mathf::IsFinite(e.position))
+                return fail("expected: <frame> pointer <x> <y> (pixels from the bottom-left)");
+            e.kind = Event::Kind::Pointer;
         } else if (t[1] == "axis") {
             if (t.size() != 4) return fail("expected: <frame> axis Joystick<N>Axis<M> <value>");
             if (!ParseJoystickAxis(t[2], e.joystick, e.axis))

@@ -67,11 +67,16 @@ public:
     const Touch& GetTouch(int index) const;
     std::span<const Touch> Touches() const { return {touches_.data(), touchCount_}; }
 
+    // ---- The pointer (the mouse) in target pixels from the bottom-left corner, whether or not a
+    // button is held; (0, 0) until it first moves.
+    Vector2 MousePosition() const { return mousePosition_; }
+
     // ---- Feeding events (tests, the scripted device); they apply at the start of the next frame.
     void QueueKey(KeyCode key, bool down);
     void QueueTouch(int fingerId, TouchAction action, Vector2 position = {});
     // Joystick and axis count from 1, as in "Joystick1Axis2".
     void QueueAxis(int joystick, int axis, float value);
+    void QueuePointer(Vector2 position);
 
     // The scripted device: a text file of timed events (format in docs/presentation.md).
     // False, with `error` naming the line, when the file cannot be read or a line is bad.
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::array<Touch, kMaxTouches> touches_{};
     size_t touchCount_ = 0;
+    Vector2 mousePosition_;
 };
 
 } // namespace Host

@@ -110,9 +110,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"3 touch down 12 1 1", "a finger id runs from 0 to 9"},
                     BadLine{"3 touch down 1 5", "touch down needs the pixel position: x y"},
                     BadLine{"3 touch up 1 5 5", "touch up takes only the finger id"},
+                    BadLine{"3 pointer 5", "expected: <frame> pointer <x> <y> (pixels from the bottom-left)"},
+                    BadLine{"3 pointer 5 nan", "expected: <frame> pointer <x> <y> (pixels from the bottom-left)"},
                     BadLine{"3 axis Joystick9Axis1 0.5", "unknown axis 'Joystick9Axis1'"},
                     BadLine{"3 axis Joystick1Axis1 2", "an axis value runs from -1 to 1"}),
     [](const testing::TestParamInfo<BadLine>& i) { return "Line" + std::to_string(i.index); });
+
+TEST(ScriptedInput, ThePointerStaysWhereItLastMovedAndIsNoTouch) {
+    Host::TestScene scene;
+    auto& input = scene.GetEngine().Service<Host::Input>();
+    std::string error;
+    ASSERT_TRUE(input.LoadScriptText("2 pointer 640 360\n4 pointer 12.5 700\n", "pointer.txt", error)) << error;
+    const std::vector<Host::Vector2> seen = {{0, 0}, {640, 360}, {640, 360}, {12.5f, 700}, {12.5f, 700}};
+    for (size_t frame = 0; frame < seen.size(); ++frame) {
+        scene.Step();
+        EXPECT_EQ(input.MousePosition(), seen[frame]) << "frame " << frame + 1;
+        EXPECT_EQ(input.TouchCount(), 0) << "moving the pointer presses nothing";
+    }
+    input.QueuePointer({3, 4});
+    scene.Step();
+    EXPECT_EQ(input.MousePosition(), (Host::Vector2{3, 4}));
+}
 
 TEST(ScriptedInput, AMissingFileIsAClearError) {
     Host::TestScene scene;
