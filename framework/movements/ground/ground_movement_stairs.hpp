@@ -23,6 +23,14 @@ public:
     bool dismountUp = false;
     bool switchDirection = false;
 
+    Movement* Init(Character* c) override {
+        AssignReferences(c);
+        return this;
+    }
+    Movement* Init(Character* c, std::vector<MovementVariable>& movementData) override {
+        (void)movementData;
+        return Init(c);
+    }
     bool IsGrounded() override { return true; }
     bool ShouldApplyGravity() const override { return false; }
     RaycastType ShouldDoBaseCollisions() const override { return RaycastType::NONE; }
