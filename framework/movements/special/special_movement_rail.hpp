@@ -16,6 +16,14 @@ public:
 
     Host::Ref<RailPlatform> rail;
 
+    Movement* Init(Character* c) override {
+        AssignReferences(c);
+        return this;
+    }
+    Movement* Init(Character* c, std::vector<MovementVariable>& movementData) override {
+        (void)movementData;
+        return Init(c);
+    }
     bool WantsSpecialMove() override;
     void GainControl() override;
     void LosingControl() override;
