@@ -73,7 +73,7 @@ Host::Routine ColorTweener::DoTween() {
     active_ = false;
     running_ = {};
     SetColor(target.Get(), targetColor);
-    if (callback) callback(target.Get(), targetColor);
+    if (Callback done = std::move(callback)) done(target.Get(), targetColor);
 }
 
 } // namespace Kinetra::Tween

@@ -67,7 +67,7 @@ Host::Routine IMobPositionTweener::DoTween() {
             targetComponent_->Transform().Position(destination);
             active_ = false;
             running_ = {};
-            if (callback) callback(target, destination);
+            if (Callback done = std::move(callback)) done(target, destination);
             co_return;
         }
         const Host::Vector3 u = offset * (1 / length);

@@ -66,7 +66,7 @@ Host::Routine PositionTweener::DoTween() {
     running_ = {};
     if (!target) co_return;
     target->Position(destination);
-    if (callback) callback(target.Get(), destination);
+    if (Callback done = std::move(callback)) done(target.Get(), destination);
 }
 
 } // namespace Kinetra::Tween

@@ -49,7 +49,7 @@ Host::Routine RotationBySpeedTweener::DoTween() {
     }
     active_ = false;
     running_ = {};
-    if (callback) callback(target.Get(), rotationRates);
+    if (Callback done = std::move(callback)) done(target.Get(), rotationRates);
 }
 
 } // namespace Kinetra::Tween
