@@ -130,6 +130,24 @@ TEST(ParentOnStand, AnEnemyLeavingAnOnLeavePlatformActivatesItWithNoCharacter) {
     EXPECT_EQ(ev.lastCharacter, nullptr);
 }
 
+TEST(ParentOnStand, ARiderMadeToRideAnotherPlatformLeavesTheFirst) {
+    Host::TestScene scene;
+    auto hero = MakeCharacter(scene.GetEngine(), {0, 50});
+    auto& first = scene.Create("First").AddComponent<Kinetra::ParentOnStandPlatform>();
+    first.automaticActivation = Act::ACTIVATE_ON_LEAVE;
+    auto& second = scene.Create("Second").AddComponent<Kinetra::ParentOnStandPlatform>();
+    second.automaticActivation = Act::ACTIVATE_ON_STAND;
+    scene.Step();
+    Events one, two;
+    one.Watch(first);
+    two.Watch(second);
+    hero.character->ParentPlatform(&first);
+    hero.character->ParentPlatform(&second);
+    EXPECT_EQ(one.log, "A");
+    EXPECT_EQ(two.log, "A");
+    EXPECT_EQ(hero.object->Transform().Parent(), &second.Transform());
+}
+
 // Which rays each kind lets through.
 TEST(PlatformKinds, IgnoreCollisionPerKind) {
     Host::TestScene scene;
