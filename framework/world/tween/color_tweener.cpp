@@ -32,12 +32,6 @@ bool ColorTweener::SetColor(Host::Component* c, Host::Color color) {
     return false;
 }
 
-void ColorTweener::Stop() {
-    if (running_) StopRoutine(running_);
-    running_ = {};
-    active_ = false;
-}
-
 void ColorTweener::TweenWithTime(TweenMode mode, Host::Component* t, Host::Color color, float seconds, Callback cb) {
     Stop();
     target = t;
@@ -68,10 +62,9 @@ Host::Routine ColorTweener::DoTween() {
         SetColor(target.Get(), {start.r + (targetColor.r - start.r) * f, start.g + (targetColor.g - start.g) * f,
                                 start.b + (targetColor.b - start.b) * f, start.a + (targetColor.a - start.a) * f});
         co_await Host::NextFrame();
-        elapsed += detail::TweenFrameTime(useGameTime);
+        elapsed += FrameTime();
     }
-    active_ = false;
-    running_ = {};
+    Finished();
     SetColor(target.Get(), targetColor);
     if (Callback done = std::move(callback)) done(target.Get(), targetColor);
 }

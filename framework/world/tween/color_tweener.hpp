@@ -6,21 +6,16 @@
 namespace Kinetra::Tween {
 
 // Fades the colour of a sprite renderer or a UI widget to a target colour.
-class ColorTweener : public Host::Component, public ITweener<Host::Component*, Host::Color> {
+class ColorTweener : public TweenerBase<Host::Component*, Host::Color> {
 public:
     Host::Color targetColor;
     float time = 0;
     Host::Ref<Host::Component> target;
     Callback callback;
     TweenMode easing = TweenMode::LINEAR;
-    bool useGameTime = false;
 
     void TweenWithTime(TweenMode mode, Host::Component* target, Host::Color color, float time, Callback callback) override;
     void TweenWithRate(TweenMode mode, Host::Component* target, Host::Color color, float rate, Callback callback) override;
-    bool Active() const override { return active_; }
-    bool UseGameTime() const override { return useGameTime; }
-    void UseGameTime(bool value) override { useGameTime = value; }
-    void Stop() override;
 
     // The colour of a colourable component; false for other components.
     static bool GetColor(const Host::Component* c, Host::Color& out);
@@ -28,8 +23,6 @@ public:
 
 private:
     Host::Routine DoTween();
-    bool active_ = false;
-    Host::RoutineHandle running_;
 };
 
 } // namespace Kinetra::Tween

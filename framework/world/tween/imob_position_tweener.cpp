@@ -6,12 +6,6 @@ namespace Kinetra::Tween {
 
 HOST_REGISTER(IMobPositionTweener, "Kinetra::Tween::IMobPositionTweener");
 
-void IMobPositionTweener::Stop() {
-    if (running_) StopRoutine(running_);
-    running_ = {};
-    active_ = false;
-}
-
 void IMobPositionTweener::Snap(Host::Vector3 to, Callback& cb) {
     if (Host::Component* c = targetComponent_.Get()) c->Transform().Position(to);
     if (cb) cb(target, to);
@@ -65,13 +59,12 @@ Host::Routine IMobPositionTweener::DoTween() {
         const float reach = speed * previousFrame;
         if (length <= reach) {
             targetComponent_->Transform().Position(destination);
-            active_ = false;
-            running_ = {};
+            Finished();
             if (Callback done = std::move(callback)) done(target, destination);
             co_return;
         }
         const Host::Vector3 u = offset * (1 / length);
-        const float dt = detail::TweenFrameTime(useGameTime_);
+        const float dt = FrameTime();
         target->SetVelocityX(u.x * speed);
         target->SetVelocityY(u.y * speed);
         target->Translate(u.x * speed * dt, u.y * speed * dt, true);

@@ -7,7 +7,7 @@ namespace Kinetra::Tween {
 
 // Moves a character or an enemy to a point through its own motion: it sets the mob's velocity
 // toward the point and moves it by it each frame, until the point is within a frame's reach.
-class IMobPositionTweener : public Host::Component, public ITweener<IMob*, Host::Vector3> {
+class IMobPositionTweener : public TweenerBase<IMob*, Host::Vector3> {
 public:
     Host::Vector3 destination;
     float speed = 0;
@@ -16,17 +16,10 @@ public:
 
     void TweenWithTime(TweenMode mode, IMob* target, Host::Vector3 destination, float time, Callback callback) override;
     void TweenWithRate(TweenMode mode, IMob* target, Host::Vector3 destination, float speed, Callback callback) override;
-    bool Active() const override { return active_; }
-    bool UseGameTime() const override { return useGameTime_; }
-    void UseGameTime(bool value) override { useGameTime_ = value; }
-    void Stop() override;
 
 private:
     Host::Routine DoTween();
     void Snap(Host::Vector3 to, Callback& cb);
-    bool active_ = false;
-    bool useGameTime_ = false;
-    Host::RoutineHandle running_;
     Host::Ref<Host::Component> targetComponent_; // the target as a component, to see it go
 };
 

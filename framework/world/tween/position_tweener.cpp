@@ -6,12 +6,6 @@ namespace Kinetra::Tween {
 
 HOST_REGISTER(PositionTweener, "Kinetra::Tween::PositionTweener");
 
-void PositionTweener::Stop() {
-    if (running_) StopRoutine(running_);
-    running_ = {};
-    active_ = false;
-}
-
 void PositionTweener::Snap(Host::Transform* t, Host::Vector3 to, Callback& cb) {
     if (t) t->Position(to);
     if (cb) cb(t, to);
@@ -60,10 +54,9 @@ Host::Routine PositionTweener::DoTween() {
         if (!target) co_return;
         target->Position(Host::Vector3::Lerp(start, destination, Ease(easing, elapsed / time)));
         co_await Host::NextFrame();
-        elapsed += detail::TweenFrameTime(useGameTime_);
+        elapsed += FrameTime();
     }
-    active_ = false;
-    running_ = {};
+    Finished();
     if (!target) co_return;
     target->Position(destination);
     if (Callback done = std::move(callback)) done(target.Get(), destination);

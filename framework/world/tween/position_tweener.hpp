@@ -7,7 +7,7 @@
 namespace Kinetra::Tween {
 
 // Moves a transform to a point in a given time or at a given speed.
-class PositionTweener : public Host::Component, public ITweener<Host::Transform*, Host::Vector3> {
+class PositionTweener : public TweenerBase<Host::Transform*, Host::Vector3> {
 public:
     Host::Vector3 destination;
     float speed = 0;
@@ -19,17 +19,10 @@ public:
 
     void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float time, Callback callback) override;
     void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float speed, Callback callback) override;
-    bool Active() const override { return active_; }
-    bool UseGameTime() const override { return useGameTime_; }
-    void UseGameTime(bool value) override { useGameTime_ = value; }
-    void Stop() override;
 
 private:
     Host::Routine DoTween();
     void Snap(Host::Transform* t, Host::Vector3 to, Callback& cb);
-    bool active_ = false;
-    bool useGameTime_ = false;
-    Host::RoutineHandle running_;
 };
 
 } // namespace Kinetra::Tween

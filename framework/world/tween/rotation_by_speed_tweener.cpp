@@ -6,12 +6,6 @@ namespace Kinetra::Tween {
 
 HOST_REGISTER(RotationBySpeedTweener, "Kinetra::Tween::RotationBySpeedTweener");
 
-void RotationBySpeedTweener::Stop() {
-    if (running_) StopRoutine(running_);
-    running_ = {};
-    active_ = false;
-}
-
 void RotationBySpeedTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Vector3 rates, float seconds, Callback cb) {
     if (active_) {
         Host::Log::Warning("You should stop the active tween before starting a new one");
@@ -39,7 +33,7 @@ Host::Routine RotationBySpeedTweener::DoTween() {
     active_ = true;
     float elapsed = 0;
     while (elapsed < time) {
-        const float dt = detail::TweenFrameTime(useGameTime_);
+        const float dt = FrameTime();
         if (elapsed > 0 && target) {
             const float t = elapsed / time;
             target->Rotate(rotationRates.z * (Ease(easing, t) / t) * dt);
@@ -47,8 +41,7 @@ Host::Routine RotationBySpeedTweener::DoTween() {
         elapsed += dt;
         co_await Host::NextFrame();
     }
-    active_ = false;
-    running_ = {};
+    Finished();
     if (Callback done = std::move(callback)) done(target.Get(), rotationRates);
 }
 

@@ -8,7 +8,7 @@ namespace Kinetra::Tween {
 
 // Spins a transform at given rates (degrees per second; the z rate turns it in the plane) for
 // a given time, eased.
-class RotationBySpeedTweener : public Host::Component, public ITweener<Host::Transform*, Host::Vector3> {
+class RotationBySpeedTweener : public TweenerBase<Host::Transform*, Host::Vector3> {
 public:
     Host::Vector3 rotationRates;
     float time = 0;
@@ -18,16 +18,9 @@ public:
 
     void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float time, Callback callback) override;
     void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float rate, Callback callback) override;
-    bool Active() const override { return active_; }
-    bool UseGameTime() const override { return useGameTime_; }
-    void UseGameTime(bool value) override { useGameTime_ = value; }
-    void Stop() override;
 
 private:
     Host::Routine DoTween();
-    bool active_ = false;
-    bool useGameTime_ = false;
-    Host::RoutineHandle running_;
 };
 
 } // namespace Kinetra::Tween

@@ -32,10 +32,33 @@ public:
     virtual void Stop() = 0;
 };
 
-namespace detail {
+// What every tweener keeps alike: one running step, its Active flag and which clock it counts.
+template <class T, class P>
+class TweenerBase : public Host::Component, public ITweener<T, P> {
+public:
+    bool Active() const override { return active_; }
+    bool UseGameTime() const override { return useGameTime_; }
+    void UseGameTime(bool value) override { useGameTime_ = value; }
+    // Ends the running step without its call-back.
+    void Stop() override {
+        if (running_) StopRoutine(running_);
+        running_ = {};
+        active_ = false;
+    }
 
-// The frame time a tween counts: the framework's (pausable) or the engine's.
-inline float TweenFrameTime(bool useGameTime) { return useGameTime ? TimeManager::FrameTime() : Host::Time::DeltaTime(); }
+protected:
+    float FrameTime() const { return useGameTime_ ? TimeManager::FrameTime() : Host::Time::DeltaTime(); }
+    // The step has ended: the next Stop leaves it alone.
+    void Finished() {
+        running_ = {};
+        active_ = false;
+    }
+    bool active_ = false;
+    bool useGameTime_ = false;
+    Host::RoutineHandle running_;
+};
+
+namespace detail {
 
 // Logs an unknown mode; the tween then runs linear.
 inline void LogUnknownMode(TweenMode mode) {
