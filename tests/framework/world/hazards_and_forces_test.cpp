@@ -206,6 +206,35 @@ TEST(FlippableGravity, TwoPressesFlipBackWithTwoEventsAndTwoBumps) {
     EXPECT_EQ(flips, 4);
 }
 
+// An air movement that counts the flips it hears of.
+struct FlipListeningAir : Kinetra::AirMovement {
+    int heard = 0;
+    Kinetra::Movement* Init(Kinetra::Character* c) override {
+        AssignReferences(c);
+        AddGravityFlipHandler();
+        return this;
+    }
+    void HandleGravityFlipped(Host::Object*) override { ++heard; }
+};
+
+TEST(FlippableGravity, AirMovementsHearEveryFlipAndPlainGravityNever) {
+    Host::TestScene scene;
+    auto& e = scene.GetEngine();
+    auto flippable = MakeCharacter<Kinetra::FlippableGravity>(e, {0, 30});
+    auto& listening = flippable.object->AddComponent<FlipListeningAir>();
+    auto plain = MakeCharacter(e, {10, 30});
+    auto& deaf = plain.object->AddComponent<FlipListeningAir>();
+    scene.Step();
+    auto* gravity = flippable.object->GetComponent<Kinetra::FlippableGravity>();
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_EQ(listening.flippableGravity.Get(), gravity);
+    EXPECT_EQ(deaf.flippableGravity.Get(), nullptr);
+    gravity->FlipGravity();
+    gravity->FlipGravity();
+    EXPECT_EQ(listening.heard, 2);
+    EXPECT_EQ(deaf.heard, 0);
+}
+
 TEST(ForceApplier, MovingDownOntoACratePushesItOnlySideways) {
     Host::TestScene scene;
     auto& e = scene.GetEngine();
