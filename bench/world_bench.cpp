@@ -24,8 +24,7 @@ constexpr float kSpacing = 6;
 
 enum class Kind { Shuttles, WaypointMovers, RotatingPlatforms, Rails, Tweens, Winds, TriggerPlatforms };
 
-template <class T>
-T& Platform(Host::Engine& e, float x, float y) {
+template <class T> T& Platform(Host::Engine& e, float x, float y) {
     auto& o = e.CreateObject("Platform");
     o.Transform().Position({x, y, 0});
     o.AddComponent<Host::BoxCollider2D>().Size({2, 0.5f});
@@ -74,8 +73,8 @@ void Build(Host::TestScene& scene, Kind kind) {
         case Kind::Tweens: {
             auto& o = e.CreateObject("Tweened");
             o.Transform().Position({x, 0, 0});
-            o.AddComponent<Kinetra::Tween::PositionTweener>().TweenWithTime(Kinetra::Tween::TweenMode::EASE_IN_OUT, &o.Transform(),
-                                                                              {x, 1e6f, 0}, 1e6f, nullptr);
+            o.AddComponent<Kinetra::Tween::PositionTweener>().TweenWithTime(
+                Kinetra::Tween::TweenMode::EASE_IN_OUT, &o.Transform(), {x, 1e6f, 0}, 1e6f, nullptr);
             break;
         }
         case Kind::Winds: {
@@ -108,7 +107,8 @@ void Build(Host::TestScene& scene, Kind kind) {
     if (kind == Kind::Winds)
         for (auto* c : e.FindObjectsOfType<Kinetra::Character>())
             for (auto* w : e.FindObjectsOfType<Kinetra::Trigger>())
-                if (std::abs(w->Transform().Position().x - c->Transform().Position().x) < 1) w->EnterTrigger(c);
+                if (std::abs(w->Transform().Position().x - c->Transform().Position().x) < 1)
+                    w->EnterTrigger(c);
 }
 
 void RunKind(benchmark::State& state, Kind kind) {
@@ -116,17 +116,32 @@ void RunKind(benchmark::State& state, Kind kind) {
     Build(scene, kind);
     Bench::StepFrames(state, scene.GetEngine());
     state.counters["objects"] = kCount;
-    state.counters["us_per_object_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_HundredShuttles(benchmark::State& s) { RunKind(s, Kind::Shuttles); }
-void BM_HundredWaypointMovers(benchmark::State& s) { RunKind(s, Kind::WaypointMovers); }
-void BM_HundredRotatingPlatforms(benchmark::State& s) { RunKind(s, Kind::RotatingPlatforms); }
-void BM_HundredRails(benchmark::State& s) { RunKind(s, Kind::Rails); }
-void BM_HundredTweens(benchmark::State& s) { RunKind(s, Kind::Tweens); }
-void BM_HundredWinds(benchmark::State& s) { RunKind(s, Kind::Winds); }
-void BM_HundredTriggerPlatforms(benchmark::State& s) { RunKind(s, Kind::TriggerPlatforms); }
+void BM_HundredShuttles(benchmark::State& s) {
+    RunKind(s, Kind::Shuttles);
+}
+void BM_HundredWaypointMovers(benchmark::State& s) {
+    RunKind(s, Kind::WaypointMovers);
+}
+void BM_HundredRotatingPlatforms(benchmark::State& s) {
+    RunKind(s, Kind::RotatingPlatforms);
+}
+void BM_HundredRails(benchmark::State& s) {
+    RunKind(s, Kind::Rails);
+}
+void BM_HundredTweens(benchmark::State& s) {
+    RunKind(s, Kind::Tweens);
+}
+void BM_HundredWinds(benchmark::State& s) {
+    RunKind(s, Kind::Winds);
+}
+void BM_HundredTriggerPlatforms(benchmark::State& s) {
+    RunKind(s, Kind::TriggerPlatforms);
+}
 
 BENCHMARK(BM_HundredShuttles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HundredWaypointMovers)->Unit(benchmark::kMicrosecond);

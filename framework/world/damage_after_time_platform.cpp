@@ -9,9 +9,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(DamageAfterTimePlatform, "Kinetra::DamageAfterTimePlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(friction), HOST_FIELD(parentOnHeadCollission), HOST_FIELD(damageAmount), HOST_FIELD(damageType),
-              HOST_FIELD(damageTime));
+HOST_REGISTER(DamageAfterTimePlatform, "Kinetra::DamageAfterTimePlatform", HOST_BASE(ParentOnStandPlatform),
+              HOST_ORDER(-400), HOST_FIELD(damageAmount), HOST_FIELD(damageType), HOST_FIELD(damageTime));
 
 namespace {
 
@@ -49,7 +48,8 @@ Host::Routine DamageAfterTimePlatform::DamageCharacter(IMob* mob) {
     if (auto* c = dynamic_cast<Character*>(mob)) health = CharacterTarget(*c);
     if (!health) enemy = dynamic_cast<Enemy*>(mob);
     if (!health && !enemy) {
-        Host::Log::Warning("DamageAfterTimePlatform couldn't find an Enemy or CharacterHealth and thus cannot damage Character");
+        Host::Log::Warning("DamageAfterTimePlatform couldn't find an Enemy or CharacterHealth and thus "
+                           "cannot damage Character");
         co_return;
     }
     float timer = damageTime;
@@ -58,8 +58,10 @@ Host::Routine DamageAfterTimePlatform::DamageCharacter(IMob* mob) {
         timer -= TimeManager::FrameTime();
     }
     const DamageInfo info(damageAmount, damageType, {0, -1});
-    if (enemy) enemy->Damage(info);
-    else health->Damage(info);
+    if (enemy)
+        enemy->Damage(info);
+    else
+        health->Damage(info);
 }
 
 } // namespace Kinetra

@@ -6,8 +6,9 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(FlippableGravity, "Kinetra::FlippableGravity", HOST_BASE(Gravity), HOST_FIELD(gravityFlipActionKey),
-              HOST_FIELD(flipCharacterImmediately), HOST_FIELD(bumpSpriteInY));
+HOST_REGISTER(FlippableGravity, "Kinetra::FlippableGravity", HOST_BASE(Gravity),
+              HOST_FIELD(gravityFlipActionKey), HOST_FIELD(flipCharacterImmediately),
+              HOST_FIELD(bumpSpriteInY));
 
 void FlippableGravity::OnUpdate() {
     if (gravityFlipActionKey < 0 || !character || !character->Input()) return;

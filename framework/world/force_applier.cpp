@@ -12,7 +12,8 @@ HOST_REGISTER(ForceApplier, "Kinetra::ForceApplier", HOST_FIELD(forceMode), HOST
 
 void ForceApplier::Init() {
     auto* body = GetComponent<Host::Rigidbody2D>();
-    if (!body || !body->IsKinematic()) Host::Log::Warning("ForceApplier expects its physics body to be kinematic");
+    if (!body || !body->IsKinematic())
+        Host::Log::Warning("ForceApplier expects its physics body to be kinematic");
     character = GetComponentInParent<Kinetra::Character>();
     if (!character) Host::Log::Warning("Expected to be a child of a Character object");
 }

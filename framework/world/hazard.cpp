@@ -7,10 +7,12 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(Hazard, "Kinetra::Hazard", HOST_FIELD(damageAmount), HOST_FIELD(damageType), HOST_FIELD(oneShot),
-              HOST_FIELD(damageCharacters), HOST_FIELD(damageEnemies));
+HOST_REGISTER(Hazard, "Kinetra::Hazard", HOST_FIELD(damageAmount), HOST_FIELD(damageType),
+              HOST_FIELD(oneShot), HOST_FIELD(damageCharacters), HOST_FIELD(damageEnemies));
 
-void Hazard::Init() { damageInfo = DamageInfo(damageAmount, damageType, {0, 0}); }
+void Hazard::Init() {
+    damageInfo = DamageInfo(damageAmount, damageType, {0, 0});
+}
 
 void Hazard::DoHit(Host::Collider2D& collider) {
     if (oneShot && hasFired) return;
@@ -25,7 +27,8 @@ void Hazard::DoHit(Host::Collider2D& collider) {
             auto* hurtable = dynamic_cast<IHurtable*>(component.get());
             if (!hurtable) continue;
             IMob* mob = hurtable->Mob();
-            const bool matches = pass == 0 ? dynamic_cast<Character*>(mob) != nullptr : dynamic_cast<Enemy*>(mob) != nullptr;
+            const bool matches =
+                pass == 0 ? dynamic_cast<Character*>(mob) != nullptr : dynamic_cast<Enemy*>(mob) != nullptr;
             if (!matches) continue;
             damageInfo.Direction({own.x - other.x, own.y - other.y});
             damageInfo.DamageType(damageType);

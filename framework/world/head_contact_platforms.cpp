@@ -18,13 +18,15 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(StompOnHead, "Kinetra::StompOnHead", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(characterBobble));
-HOST_REGISTER(DestroyOnHeadbutt, "Kinetra::DestroyOnHeadbutt", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(friction),
-              HOST_FIELD(destroyDelay), HOST_FIELD(visibleComponent), HOST_FIELD(destroy), HOST_FIELD(damageCollider));
-HOST_REGISTER(SpawnOnHeadbutt, "Kinetra::SpawnOnHeadbutt", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(friction),
-              HOST_FIELD(damageCollider), HOST_FIELD(itemToAdd), HOST_FIELD(randomItemSpawner), HOST_FIELD(numberToSpawn),
-              HOST_FIELD(spawningStoppedSprite), HOST_FIELD(nudgeAmount));
-HOST_REGISTER(DestructiblePlatform, "Kinetra::DestructiblePlatform", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(friction),
+HOST_REGISTER(StompOnHead, "Kinetra::StompOnHead", HOST_BASE(Platform), HOST_ORDER(-400),
+              HOST_FIELD(characterBobble));
+HOST_REGISTER(DestroyOnHeadbutt, "Kinetra::DestroyOnHeadbutt", HOST_BASE(Platform), HOST_ORDER(-400),
+              HOST_FIELD(destroyDelay), HOST_FIELD(visibleComponent), HOST_FIELD(destroy),
+              HOST_FIELD(damageCollider));
+HOST_REGISTER(SpawnOnHeadbutt, "Kinetra::SpawnOnHeadbutt", HOST_BASE(Platform), HOST_ORDER(-400),
+              HOST_FIELD(damageCollider), HOST_FIELD(itemToAdd), HOST_FIELD(randomItemSpawner),
+              HOST_FIELD(numberToSpawn), HOST_FIELD(spawningStoppedSprite), HOST_FIELD(nudgeAmount));
+HOST_REGISTER(DestructiblePlatform, "Kinetra::DestructiblePlatform", HOST_BASE(Platform), HOST_ORDER(-400),
               HOST_FIELD(health), HOST_FIELD(destroyDelay), HOST_FIELD(sendDamageOnDestroy));
 
 namespace {
@@ -48,7 +50,8 @@ void StompOnHead::Init() {
     enemy = parent ? parent->GameObject().GetComponent<Enemy>() : nullptr;
     if (!enemy) enemy = GetComponent<Enemy>();
     if (!enemy)
-        Host::Log::Warning("Unable to find the Enemy that this StompOnHead is attached to. Make sure your StompOnHead is a direct "
+        Host::Log::Warning("Unable to find the Enemy that this StompOnHead is attached to. Make sure your "
+                           "StompOnHead is a direct "
                            "child of the enemy.");
 }
 
@@ -75,7 +78,8 @@ void DestroyOnHeadbutt::Init() {
 }
 
 bool DestroyOnHeadbutt::CustomCollide(PlatformCollisionArgs& args) {
-    if (auto* c = dynamic_cast<Character*>(args.Character()); c && TypeOf(args) == RaycastType::HEAD) DoHeadbutt(c);
+    if (auto* c = dynamic_cast<Character*>(args.Character()); c && TypeOf(args) == RaycastType::HEAD)
+        DoHeadbutt(c);
     return false;
 }
 
@@ -100,10 +104,13 @@ Host::Routine DestroyOnHeadbutt::DoNudge(Character* character) {
     while (elapsed < destroyDelay) {
         co_await Host::NextFrame();
         elapsed += TimeManager::FrameTime();
-        if (elapsed >= DamageTime && damageCollider && damageCollider->Enabled()) damageCollider->Enabled(false);
+        if (elapsed >= DamageTime && damageCollider && damageCollider->Enabled())
+            damageCollider->Enabled(false);
     }
-    if (destroy) GameObject().GetEngine().Destroy(GameObject());
-    else GameObject().SetActive(false);
+    if (destroy)
+        GameObject().GetEngine().Destroy(GameObject());
+    else
+        GameObject().SetActive(false);
 }
 
 // ---- SpawnOnHeadbutt
@@ -119,7 +126,8 @@ void SpawnOnHeadbutt::Init() {
 }
 
 bool SpawnOnHeadbutt::CustomCollide(PlatformCollisionArgs& args) {
-    if (auto* c = dynamic_cast<Character*>(args.Character()); c && TypeOf(args) == RaycastType::HEAD) DoHeadbutt(c);
+    if (auto* c = dynamic_cast<Character*>(args.Character()); c && TypeOf(args) == RaycastType::HEAD)
+        DoHeadbutt(c);
     return false;
 }
 
@@ -134,8 +142,10 @@ Host::Routine SpawnOnHeadbutt::DoNudge(Character* character) {
     if (Item* item = itemToAdd.Get(); item && spawnsRemaining >= 0) {
         auto* manager = character->GetComponent<ItemManager>();
         if (!manager) manager = character->GetComponentInChildren<ItemManager>();
-        if (manager) manager->CollectItem(*item);
-        else Host::Log::Warning("Tried to add an item but the item manager was not found");
+        if (manager)
+            manager->CollectItem(*item);
+        else
+            Host::Log::Warning("Tried to add an item but the item manager was not found");
     }
     if (RandomItemSpawner* s = randomItemSpawner.Get(); s && spawnsRemaining >= 0) {
         if (!s->Spawn()) {
@@ -147,7 +157,8 @@ Host::Routine SpawnOnHeadbutt::DoNudge(Character* character) {
     SwitchCollider(damageCollider.Get(), true);
     if (nudgeAmount > 0) {
         velocity = initialVelocity;
-        while (Host::Physics2D::Gravity().y < 0 && (velocity > 0 || Transform().Position().y > initialPosition.y)) {
+        while (Host::Physics2D::Gravity().y < 0 &&
+               (velocity > 0 || Transform().Position().y > initialPosition.y)) {
             co_await Host::NextFrame();
             const float dt = TimeManager::FrameTime();
             Transform().Translate({0, velocity * dt, 0}, Host::Space::World);
@@ -162,8 +173,10 @@ Host::Routine SpawnOnHeadbutt::DoNudge(Character* character) {
 
 void SpawnOnHeadbutt::ShowStopSpawningSprite() {
     if (spawnsRemaining != 0 || !spawningStoppedSprite) return;
-    if (auto* r = GetComponentInChildren<Host::SpriteRenderer>()) r->sprite = spawningStoppedSprite;
-    else Host::Log::Warning("Couldn't set the spawning stopped sprite as no sprite renderer was found");
+    if (auto* r = GetComponentInChildren<Host::SpriteRenderer>())
+        r->sprite = spawningStoppedSprite;
+    else
+        Host::Log::Warning("Couldn't set the spawning stopped sprite as no sprite renderer was found");
 }
 
 // ---- DestructiblePlatform
@@ -188,11 +201,15 @@ void DestructiblePlatform::OnDestroyed(const DamageInfo& info) {
 void DestructiblePlatform::Damage(const DamageInfo& info) {
     if (destroyed_) return; // broken already: later hits (even in the same frame) do nothing
     health -= info.Amount();
-    if (health <= 0) DoDestroy(info);
-    else DoDamage(info);
+    if (health <= 0)
+        DoDestroy(info);
+    else
+        DoDamage(info);
 }
 
-void DestructiblePlatform::DoDamage(const DamageInfo& info) { OnDamaged(info); }
+void DestructiblePlatform::DoDamage(const DamageInfo& info) {
+    OnDamaged(info);
+}
 
 void DestructiblePlatform::DoDestroy(const DamageInfo& info) {
     destroyed_ = true;

@@ -7,7 +7,6 @@
 namespace Kinetra {
 
 HOST_REGISTER(ParentOnStandPlatform, "Kinetra::ParentOnStandPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
               HOST_FIELD(parentOnHeadCollission));
 
 bool ParentOnStandPlatform::CustomCollide(PlatformCollisionArgs& args) {

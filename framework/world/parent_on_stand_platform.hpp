@@ -18,7 +18,6 @@ public:
     void OnUpdate() override {
         if (Activated()) DoMove();
     }
-
 };
 
 // Logs `text` as an error when the component's world scale is not exactly one.
@@ -26,7 +25,8 @@ void CheckUnitScale(const Host::Component& platform, const char* text);
 
 // The scale warning of the moving platforms.
 inline constexpr const char* kMovingPlatformScaleError =
-    "Moving platforms should have a scale of (1,1,1). If you wish to make them larger change the size of the collider "
+    "Moving platforms should have a scale of (1,1,1). If you wish to make them larger change the size of the "
+    "collider "
     "and make the visual component a child of the platform.";
 
 } // namespace Kinetra

@@ -11,31 +11,38 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(DepthPlatform, "Kinetra::DepthPlatform", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(automaticActivation),
-              HOST_FIELD(automaticDeactivation), HOST_FIELD(friction), HOST_FIELD(zLayer));
-HOST_REGISTER(LoopPlatform, "Kinetra::LoopPlatform", HOST_BASE(DepthPlatform), HOST_ORDER(-400), HOST_FIELD(automaticActivation),
-              HOST_FIELD(automaticDeactivation), HOST_FIELD(friction), HOST_FIELD(zLayer), HOST_FIELD(maxJumpAngle));
+HOST_REGISTER(DepthPlatform, "Kinetra::DepthPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
+              HOST_FIELD(zLayer));
+HOST_REGISTER(LoopPlatform, "Kinetra::LoopPlatform", HOST_BASE(DepthPlatform), HOST_ORDER(-400),
+              HOST_FIELD(maxJumpAngle));
 HOST_REGISTER(DepthSwitchPlatform, "Kinetra::DepthSwitchPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
               HOST_FIELD(movingRightLayer), HOST_FIELD(movingLeftLayer));
-HOST_REGISTER(IgnoreColliderPlatform, "Kinetra::IgnoreColliderPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(friction), HOST_FIELD(ignoreFeet), HOST_FIELD(ignoreHead), HOST_FIELD(ignoreLeft), HOST_FIELD(ignoreRight));
-HOST_REGISTER(TrapdoorPlatform, "Kinetra::TrapdoorPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction));
+HOST_REGISTER(IgnoreColliderPlatform, "Kinetra::IgnoreColliderPlatform", HOST_BASE(Platform),
+              HOST_ORDER(-400), HOST_FIELD(ignoreFeet), HOST_FIELD(ignoreHead), HOST_FIELD(ignoreLeft),
+              HOST_FIELD(ignoreRight));
+HOST_REGISTER(TrapdoorPlatform, "Kinetra::TrapdoorPlatform", HOST_BASE(Platform), HOST_ORDER(-400));
 HOST_REGISTER(PlatformLogger, "Kinetra::PlatformLogger", HOST_BASE(Platform), HOST_ORDER(-400));
-HOST_REGISTER(SpecialMovementPlatform, "Kinetra::SpecialMovementPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(movement), HOST_FIELD(targetPosition), HOST_FIELD(requiredFacingDirection));
+HOST_REGISTER(SpecialMovementPlatform, "Kinetra::SpecialMovementPlatform", HOST_BASE(Platform),
+              HOST_ORDER(-400), HOST_FIELD(movement), HOST_FIELD(targetPosition),
+              HOST_FIELD(requiredFacingDirection));
 
 namespace {
-RaycastType TypeOf(const BasicRaycast* ray) { return ray ? ray->RaycastType() : RaycastType::NONE; }
+RaycastType TypeOf(const BasicRaycast* ray) {
+    return ray ? ray->RaycastType() : RaycastType::NONE;
+}
 
 const char* TypeName(RaycastType t) {
     switch (t) {
-    case RaycastType::SIDE_LEFT: return "SIDE_LEFT";
-    case RaycastType::SIDE_RIGHT: return "SIDE_RIGHT";
-    case RaycastType::FOOT: return "FOOT";
-    case RaycastType::HEAD: return "HEAD";
-    default: return "NONE";
+    case RaycastType::SIDE_LEFT:
+        return "SIDE_LEFT";
+    case RaycastType::SIDE_RIGHT:
+        return "SIDE_RIGHT";
+    case RaycastType::FOOT:
+        return "FOOT";
+    case RaycastType::HEAD:
+        return "HEAD";
+    default:
+        return "NONE";
     }
 }
 } // namespace
@@ -56,24 +63,32 @@ bool DepthSwitchPlatform::CustomCollide(PlatformCollisionArgs& args) {
     IMob* mob = args.Character();
     if (!mob || TypeOf(args.RaycastCollider()) != RaycastType::FOOT) return false;
     const float vx = mob->Velocity().x;
-    if (vx > 0) mob->ZLayer(movingRightLayer);
-    else if (vx < 0) mob->ZLayer(movingLeftLayer);
+    if (vx > 0)
+        mob->ZLayer(movingRightLayer);
+    else if (vx < 0)
+        mob->ZLayer(movingLeftLayer);
     OnFired(mob);
     return false;
 }
 
 void IgnoreColliderPlatform::Init() {
-    if (!GetComponent<Host::EdgeCollider2D>()) Host::Log::Warning("IgnoreColliderPlatform should use an EdgeCollider2D");
+    if (!GetComponent<Host::EdgeCollider2D>())
+        Host::Log::Warning("IgnoreColliderPlatform should use an EdgeCollider2D");
 }
 
 bool IgnoreColliderPlatform::IgnoreCollision(Character* character, BasicRaycast* ray) {
     if (Platform::IgnoreCollision(character, ray)) return true;
     switch (TypeOf(ray)) {
-    case RaycastType::FOOT: return ignoreFeet;
-    case RaycastType::HEAD: return ignoreHead;
-    case RaycastType::SIDE_LEFT: return ignoreLeft;
-    case RaycastType::SIDE_RIGHT: return ignoreRight;
-    default: return false;
+    case RaycastType::FOOT:
+        return ignoreFeet;
+    case RaycastType::HEAD:
+        return ignoreHead;
+    case RaycastType::SIDE_LEFT:
+        return ignoreLeft;
+    case RaycastType::SIDE_RIGHT:
+        return ignoreRight;
+    default:
+        return false;
     }
 }
 

@@ -12,10 +12,10 @@
 namespace Kinetra {
 
 HOST_REGISTER(RailPlatform, "Kinetra::RailPlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(parentOnHeadCollission), HOST_FIELD(waypoints), HOST_FIELD(moveSpeed), HOST_FIELD(acceleration),
-              HOST_FIELD(deceleration), HOST_FIELD(slopeAccelerationBoost), HOST_FIELD(moveType), HOST_FIELD(allowJump),
-              HOST_FIELD(requiredActionButton), HOST_FIELD(idleState), HOST_FIELD(movingState), HOST_FIELD(facingDirection));
+              HOST_FIELD(waypoints), HOST_FIELD(moveSpeed), HOST_FIELD(acceleration),
+              HOST_FIELD(deceleration), HOST_FIELD(slopeAccelerationBoost), HOST_FIELD(moveType),
+              HOST_FIELD(allowJump), HOST_FIELD(requiredActionButton), HOST_FIELD(idleState),
+              HOST_FIELD(movingState), HOST_FIELD(facingDirection));
 
 namespace {
 
@@ -54,10 +54,14 @@ int RailPlatform::MoveDirection() const {
     Character* c = character.Get();
     Kinetra::Input* in = c ? c->Input() : nullptr;
     switch (moveType) {
-    case RailMoveType::AUTOMATIC: return currentAutoDirection;
-    case RailMoveType::LEFT_RIGHT: return in ? in->HorizontalAxisDigital() : 0;
-    case RailMoveType::UP_DOWN: return in ? in->VerticalAxisDigital() : 0;
-    case RailMoveType::FOLLOW_CURVE: return GetFollowCurveDirection();
+    case RailMoveType::AUTOMATIC:
+        return currentAutoDirection;
+    case RailMoveType::LEFT_RIGHT:
+        return in ? in->HorizontalAxisDigital() : 0;
+    case RailMoveType::UP_DOWN:
+        return in ? in->VerticalAxisDigital() : 0;
+    case RailMoveType::FOLLOW_CURVE:
+        return GetFollowCurveDirection();
     }
     return 0;
 }
@@ -91,12 +95,16 @@ void RailPlatform::DoMove() {
 
     // 1. Speed: input drives the speed only.
     if (m == 1) {
-        if (currentSpeed <= moveSpeed) currentSpeed = std::fmin(currentSpeed + acceleration * dt, moveSpeed);
-        else currentSpeed = std::fmax(currentSpeed - deceleration * dt, moveSpeed);
+        if (currentSpeed <= moveSpeed)
+            currentSpeed = std::fmin(currentSpeed + acceleration * dt, moveSpeed);
+        else
+            currentSpeed = std::fmax(currentSpeed - deceleration * dt, moveSpeed);
         if (hasReachedEnd != 1) hasReachedEnd = 0;
     } else if (m == -1) {
-        if (currentSpeed >= -moveSpeed) currentSpeed = std::fmax(currentSpeed - acceleration * dt, -moveSpeed);
-        else currentSpeed = std::fmin(currentSpeed + deceleration * dt, -moveSpeed);
+        if (currentSpeed >= -moveSpeed)
+            currentSpeed = std::fmax(currentSpeed - acceleration * dt, -moveSpeed);
+        else
+            currentSpeed = std::fmin(currentSpeed + deceleration * dt, -moveSpeed);
         if (hasReachedEnd != -1) hasReachedEnd = 0;
     } else if (currentSpeed > 0) {
         currentSpeed = std::fmax(currentSpeed - deceleration * dt, 0.0f);
@@ -134,7 +142,8 @@ void RailPlatform::DoMove() {
     }
 
     // 4. An end stops the cart.
-    if ((currentSpeed < 0 && hasReachedEnd == -1) || (currentSpeed > 0 && hasReachedEnd == 1)) currentSpeed = 0;
+    if ((currentSpeed < 0 && hasReachedEnd == -1) || (currentSpeed > 0 && hasReachedEnd == 1))
+        currentSpeed = 0;
 
     // 5.
     Transform().Translate({u.x * step, u.y * step, 0}, Host::Space::Self);

@@ -44,7 +44,9 @@ public:
     void Init() override;
     void UnParent(IMob* mob) override;
     void DoMove() override;
-    virtual Kinetra::AnimationState AnimationState() const { return MoveDirection() != 0 ? movingState : idleState; }
+    virtual Kinetra::AnimationState AnimationState() const {
+        return MoveDirection() != 0 ? movingState : idleState;
+    }
     virtual int GetFollowCurveDirection() const;
     virtual void NextWaypoint(int direction);
     virtual bool CheckForActivate(Character* character, SpecialMovement_Rail* railMovement);

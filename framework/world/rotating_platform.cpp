@@ -9,15 +9,12 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(RotatingPlatform, "Kinetra::RotatingPlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(parentOnHeadCollission), HOST_FIELD(rotationSpeed));
+HOST_REGISTER(RotatingPlatform, "Kinetra::RotatingPlatform", HOST_BASE(ParentOnStandPlatform),
+              HOST_ORDER(-400), HOST_FIELD(rotationSpeed));
 HOST_REGISTER(FallingPlatform, "Kinetra::FallingPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
               HOST_FIELD(fallDelay), HOST_FIELD(fallAsRigidbody));
 HOST_REGISTER(ConveyerPlatform, "Kinetra::ConveyerPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction), HOST_FIELD(speed),
-              HOST_FIELD(mode));
+              HOST_FIELD(speed), HOST_FIELD(mode));
 
 namespace {
 bool IsFoot(const PlatformCollisionArgs& args) {
@@ -27,11 +24,14 @@ bool IsFoot(const PlatformCollisionArgs& args) {
 
 void RotatingPlatform::Init() {
     ParentOnStandPlatform::Init();
-    CheckUnitScale(*this, "Rotating platforms should have a scale of (1,1,1). If you wish to make them larger change the size of "
+    CheckUnitScale(*this, "Rotating platforms should have a scale of (1,1,1). If you wish to make them "
+                          "larger change the size of "
                           "the collider and make the visual component a child of the platform.");
 }
 
-void RotatingPlatform::DoMove() { Transform().Rotate(rotationSpeed * TimeManager::FrameTime()); }
+void RotatingPlatform::DoMove() {
+    Transform().Rotate(rotationSpeed * TimeManager::FrameTime());
+}
 
 bool RotatingPlatform::SkipMovement(Character*, Movement* movement) {
     return movement && movement->Family() == MovementFamily::WALL;
@@ -44,7 +44,9 @@ void FallingPlatform::Init() {
         Host::Log::Error("A FallingPlatform that falls as a rigidbody must have rigidbody attached!");
 }
 
-bool FallingPlatform::CustomCollide(PlatformCollisionArgs& args) { return IsFoot(args); }
+bool FallingPlatform::CustomCollide(PlatformCollisionArgs& args) {
+    return IsFoot(args);
+}
 
 void FallingPlatform::Parent(IMob*) {
     if (!timerHasStarted) StartRoutine(Fall());
@@ -76,8 +78,12 @@ void ConveyerPlatform::DoMove(IMob* mob) {
     case ConveyorType::DIRECT_TRANSLATE:
         if (dynamic_cast<Character*>(mob)) mob->Translate(speed * TimeManager::FrameTime(), 0, true);
         break;
-    case ConveyorType::SET_SPEED: mob->SetVelocityX(speed); break;
-    case ConveyorType::ADD_SPEED_AS_FORCE: mob->SetVelocityX(mob->Velocity().x + speed * TimeManager::FrameTime()); break;
+    case ConveyorType::SET_SPEED:
+        mob->SetVelocityX(speed);
+        break;
+    case ConveyorType::ADD_SPEED_AS_FORCE:
+        mob->SetVelocityX(mob->Velocity().x + speed * TimeManager::FrameTime());
+        break;
     }
 }
 

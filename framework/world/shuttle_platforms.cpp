@@ -5,12 +5,10 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(UpAndDownPlatform, "Kinetra::UpAndDownPlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(parentOnHeadCollission), HOST_FIELD(topOffset), HOST_FIELD(bottomOffset), HOST_FIELD(speed));
-HOST_REGISTER(BackAndForthPlatform, "Kinetra::BackAndForthPlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(parentOnHeadCollission), HOST_FIELD(rightOffset), HOST_FIELD(leftOffset), HOST_FIELD(speed));
+HOST_REGISTER(UpAndDownPlatform, "Kinetra::UpAndDownPlatform", HOST_BASE(ParentOnStandPlatform),
+              HOST_ORDER(-400), HOST_FIELD(topOffset), HOST_FIELD(bottomOffset), HOST_FIELD(speed));
+HOST_REGISTER(BackAndForthPlatform, "Kinetra::BackAndForthPlatform", HOST_BASE(ParentOnStandPlatform),
+              HOST_ORDER(-400), HOST_FIELD(rightOffset), HOST_FIELD(leftOffset), HOST_FIELD(speed));
 
 namespace {
 

@@ -11,16 +11,17 @@
 namespace Kinetra {
 
 HOST_REGISTER(SpringboardPlatform, "Kinetra::SpringboardPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(springDelay), HOST_FIELD(resetDelay), HOST_FIELD(springHeight), HOST_FIELD(springPlusJumpHeight),
-              HOST_FIELD(pressJumpToGetHighJump), HOST_FIELD(sprungSprite));
-HOST_REGISTER(HorizontalSpringboardPlatform, "Kinetra::HorizontalSpringboardPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(springDelay), HOST_FIELD(resetDelay), HOST_FIELD(springVelocity), HOST_FIELD(sprungSprite));
+              HOST_FIELD(springDelay), HOST_FIELD(resetDelay), HOST_FIELD(springHeight),
+              HOST_FIELD(springPlusJumpHeight), HOST_FIELD(pressJumpToGetHighJump), HOST_FIELD(sprungSprite));
+HOST_REGISTER(HorizontalSpringboardPlatform, "Kinetra::HorizontalSpringboardPlatform", HOST_BASE(Platform),
+              HOST_ORDER(-400), HOST_FIELD(springDelay), HOST_FIELD(resetDelay), HOST_FIELD(springVelocity),
+              HOST_FIELD(sprungSprite));
 
 namespace {
 
-Host::SpriteRenderer* BoardRenderer(const Platform& p) { return p.GetComponentInChildren<Host::SpriteRenderer>(); }
+Host::SpriteRenderer* BoardRenderer(const Platform& p) {
+    return p.GetComponentInChildren<Host::SpriteRenderer>();
+}
 
 void RememberPicture(const Platform& p, const Host::Sprite& sprung, Host::Sprite& original) {
     if (!sprung) return;
@@ -31,7 +32,9 @@ void ShowPicture(const Platform& p, const Host::Sprite& picture) {
     if (auto* r = BoardRenderer(p)) r->sprite = picture;
 }
 
-bool AnyAir(Movement* movement) { return movement && movement->Family() == MovementFamily::AIR; }
+bool AnyAir(Movement* movement) {
+    return movement && movement->Family() == MovementFamily::AIR;
+}
 
 } // namespace
 
@@ -44,7 +47,8 @@ void SpringboardPlatform::Init() {
 
 bool SpringboardPlatform::CustomCollide(PlatformCollisionArgs& args) {
     auto* c = dynamic_cast<Character*>(args.Character());
-    if (!c || !args.RaycastCollider() || args.RaycastCollider()->RaycastType() != RaycastType::FOOT) return false;
+    if (!c || !args.RaycastCollider() || args.RaycastCollider()->RaycastType() != RaycastType::FOOT)
+        return false;
     if (c == character.Get()) return true;
     if (!character && c->Velocity().y <= 0) {
         character = c;
@@ -54,7 +58,9 @@ bool SpringboardPlatform::CustomCollide(PlatformCollisionArgs& args) {
     return false;
 }
 
-bool SpringboardPlatform::SkipMovement(Character*, Movement* movement) { return AnyAir(movement); }
+bool SpringboardPlatform::SkipMovement(Character*, Movement* movement) {
+    return AnyAir(movement);
+}
 
 Host::Routine SpringboardPlatform::DelaySpring() {
     jumpHasBeenPressed = false;
@@ -62,7 +68,8 @@ Host::Routine SpringboardPlatform::DelaySpring() {
     while (elapsed < springDelay) {
         if (Character* c = character.Get()) {
             const ButtonState jump = c->Input() ? c->Input()->JumpButton() : ButtonState::NONE;
-            if (jump == ButtonState::DOWN || (jump == ButtonState::HELD && !pressJumpToGetHighJump)) jumpHasBeenPressed = true;
+            if (jump == ButtonState::DOWN || (jump == ButtonState::HELD && !pressJumpToGetHighJump))
+                jumpHasBeenPressed = true;
         } else {
             jumpHasBeenPressed = false;
         }
@@ -118,7 +125,9 @@ bool HorizontalSpringboardPlatform::CustomCollide(PlatformCollisionArgs& args) {
     return false;
 }
 
-bool HorizontalSpringboardPlatform::SkipMovement(Character*, Movement* movement) { return AnyAir(movement); }
+bool HorizontalSpringboardPlatform::SkipMovement(Character*, Movement* movement) {
+    return AnyAir(movement);
+}
 
 Host::Routine HorizontalSpringboardPlatform::DelaySpring() {
     float elapsed = 0;

@@ -12,9 +12,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(Stairs, "Kinetra::Stairs", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(automaticActivation),
-              HOST_FIELD(automaticDeactivation), HOST_FIELD(friction), HOST_FIELD(stepCount), HOST_FIELD(ignoreColliderDistance),
-              HOST_FIELD(topMountType), HOST_FIELD(bottomMountType));
+HOST_REGISTER(Stairs, "Kinetra::Stairs", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(stepCount),
+              HOST_FIELD(ignoreColliderDistance), HOST_FIELD(topMountType), HOST_FIELD(bottomMountType));
 
 void Stairs::Init() {
     valid_ = false;
@@ -24,8 +23,10 @@ void Stairs::Init() {
         Platform::Init();
         return;
     }
-    const Host::Vector3 a3 = Transform().TransformPoint({edge->Points()[0].x + edge->Offset().x, edge->Points()[0].y + edge->Offset().y, 0});
-    const Host::Vector3 b3 = Transform().TransformPoint({edge->Points()[1].x + edge->Offset().x, edge->Points()[1].y + edge->Offset().y, 0});
+    const Host::Vector3 a3 = Transform().TransformPoint(
+        {edge->Points()[0].x + edge->Offset().x, edge->Points()[0].y + edge->Offset().y, 0});
+    const Host::Vector3 b3 = Transform().TransformPoint(
+        {edge->Points()[1].x + edge->Offset().x, edge->Points()[1].y + edge->Offset().y, 0});
     const Host::Vector2 a{a3.x, a3.y}, b{b3.x, b3.y};
     leftPoint = a.x <= b.x ? a : b;
     rightPoint = a.x <= b.x ? b : a;
@@ -37,14 +38,18 @@ void Stairs::Init() {
         stepDirection = 1;
         height = rightPoint.y - leftPoint.y;
     } else {
-        Host::Log::Warning("The stairs collider doesn't look to define a valid set of stiars, both points have the same y value");
+        Host::Log::Warning("The stairs collider doesn't look to define a valid set of stiars, both points "
+                           "have the same y value");
     }
     if (stepCount <= 0) {
         Host::Log::Warning("Stairs need at least one step; they are ignored");
     } else if (height > 0) {
-        stepSize = {(rightPoint.x - leftPoint.x) / static_cast<float>(stepCount), height / static_cast<float>(stepCount)};
-        if (stepSize.x > 0) valid_ = true;
-        else Host::Log::Warning("Stairs need a step width above zero; they are ignored");
+        stepSize = {(rightPoint.x - leftPoint.x) / static_cast<float>(stepCount),
+                    height / static_cast<float>(stepCount)};
+        if (stepSize.x > 0)
+            valid_ = true;
+        else
+            Host::Log::Warning("Stairs need a step width above zero; they are ignored");
     }
     Platform::Init();
 }
@@ -66,7 +71,8 @@ Host::Vector2 Stairs::GetPositionForStep(int k) const {
 bool Stairs::IgnoreCollision(Character* character, BasicRaycast* ray) {
     if (Platform::IgnoreCollision(character, ray)) return true;
     if (!valid_ || !character || !ray || ray->RaycastType() != RaycastType::FOOT) return true;
-    if (std::fabs(ray->WorldExtent().x - character->Transform().Position().x) >= ignoreColliderDistance) return true;
+    if (std::fabs(ray->WorldExtent().x - character->Transform().Position().x) >= ignoreColliderDistance)
+        return true;
     return !ShouldStartClimb(character) || !ShouldStartDescent(character);
 }
 
@@ -80,7 +86,9 @@ int MovementRule(Character* c) {
     return -1;
 }
 
-int Vertical(Character* c) { return c->Input() ? c->Input()->VerticalAxisDigital() : 0; }
+int Vertical(Character* c) {
+    return c->Input() ? c->Input()->VerticalAxisDigital() : 0;
+}
 
 } // namespace
 
@@ -92,7 +100,8 @@ bool Stairs::ShouldStartClimb(Character* c) {
     const int v = Vertical(c);
     if (v == -1) return false;
     const int facing = c->LastFacedDirection();
-    const bool facingUp = (k == 1 && stepDirection > 0 && facing == 1) || (k == stepCount && stepDirection < 0 && facing == -1);
+    const bool facingUp =
+        (k == 1 && stepDirection > 0 && facing == 1) || (k == stepCount && stepDirection < 0 && facing == -1);
     if (!facingUp) return false;
     if (bottomMountType == StairCollisionType::WALK_DIRECTION) return true;
     return v == 1;
@@ -106,7 +115,8 @@ bool Stairs::ShouldStartDescent(Character* c) {
     const int v = Vertical(c);
     if (v == 1) return false;
     const int facing = c->LastFacedDirection();
-    const bool facingDown = (k == 1 && stepDirection < 0 && facing == 1) || (k == stepCount && stepDirection > 0 && facing == -1);
+    const bool facingDown =
+        (k == 1 && stepDirection < 0 && facing == 1) || (k == stepCount && stepDirection > 0 && facing == -1);
     if (!facingDown) return false;
     return topMountType == StairCollisionType::WALK_DIRECTION || v == -1;
 }

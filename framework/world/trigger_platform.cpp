@@ -7,8 +7,9 @@
 namespace Kinetra {
 
 HOST_REGISTER(TriggerPlatformTrigger, "Kinetra::TriggerPlatformTrigger", HOST_BASE(Trigger));
-HOST_REGISTER(TriggerPlatform, "Kinetra::TriggerPlatform", HOST_BASE(Platform), HOST_ORDER(-400), HOST_FIELD(friction),
-              HOST_FIELD(triggeEnterOnStand), HOST_FIELD(triggedOnHeadButt), HOST_FIELD(triggeLeaveOnEndStand));
+HOST_REGISTER(TriggerPlatform, "Kinetra::TriggerPlatform", HOST_BASE(Platform), HOST_ORDER(-400),
+              HOST_FIELD(triggeEnterOnStand), HOST_FIELD(triggedOnHeadButt),
+              HOST_FIELD(triggeLeaveOnEndStand));
 
 void TriggerPlatform::Init() {
     Platform::Init();

@@ -8,9 +8,8 @@
 
 namespace Kinetra {
 
-HOST_REGISTER(WaypointMoverPlatform, "Kinetra::WaypointMoverPlatform", HOST_BASE(ParentOnStandPlatform), HOST_ORDER(-400),
-              HOST_FIELD(automaticActivation), HOST_FIELD(automaticDeactivation), HOST_FIELD(friction),
-              HOST_FIELD(parentOnHeadCollission), HOST_FIELD(waypoints), HOST_FIELD(moveSpeed), HOST_FIELD(pauseTime),
+HOST_REGISTER(WaypointMoverPlatform, "Kinetra::WaypointMoverPlatform", HOST_BASE(ParentOnStandPlatform),
+              HOST_ORDER(-400), HOST_FIELD(waypoints), HOST_FIELD(moveSpeed), HOST_FIELD(pauseTime),
               HOST_FIELD(moveType));
 
 void WaypointMoverPlatform::Init() {

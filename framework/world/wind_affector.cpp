@@ -28,7 +28,8 @@ void WindAffector::OnDestroy() {
 }
 
 void WindAffector::HandleTriggerEntered(Host::Object*, const CharacterEventArgs& e) {
-    if (e.Character && std::find(affectedCharacters.begin(), affectedCharacters.end(), e.Character) == affectedCharacters.end())
+    if (e.Character && std::find(affectedCharacters.begin(), affectedCharacters.end(), e.Character) ==
+                           affectedCharacters.end())
         affectedCharacters.push_back(e.Character);
 }
 

@@ -12,8 +12,8 @@ using PlatformsDemo = EndToEnd::Test;
 TEST_F(PlatformsDemo, TheProgramPlaysTheRideToTheFarLedge) {
     const std::filesystem::path shot = dir / "platforms_demo.png";
     EndToEnd::Outcome run = EndToEnd::Run(
-        "--scene PlatformsDemo --frames 480 --data-dir " + dir.string() + " --screenshot " + shot.string() + " --input " +
-        (std::filesystem::path(TORVIK_ASSETS_DIR) / "input" / "platforms_ride.txt").string());
+        "--scene PlatformsDemo --frames 480 --data-dir " + dir.string() + " --screenshot " + shot.string() +
+        " --input " + (std::filesystem::path(TORVIK_ASSETS_DIR) / "input" / "platforms_ride.txt").string());
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_FALSE(run.Logged("[error]")) << run.log;
     EXPECT_FALSE(run.Logged("[warning]")) << run.log;

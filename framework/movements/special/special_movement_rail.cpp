@@ -17,7 +17,8 @@ bool SpecialMovement_Rail::WantsSpecialMove() {
         rail.Reset();
         return false;
     }
-    if (auto* r = dynamic_cast<RailPlatform*>(character->ParentPlatform())) return r->CheckForActivate(character, this);
+    if (auto* r = dynamic_cast<RailPlatform*>(character->ParentPlatform()))
+        return r->CheckForActivate(character, this);
     return false;
 }
 
@@ -29,7 +30,8 @@ bool SpecialMovement_Rail::ShouldBeAttachedToRail(RailPlatform* r) {
     }
     if (!character->Grounded()) return false;
     if (r->allowJump)
-        if (auto* air = dynamic_cast<AirMovement*>(character->DefaultAirMovement()); air && air->WantsJump()) return false;
+        if (auto* air = dynamic_cast<AirMovement*>(character->DefaultAirMovement()); air && air->WantsJump())
+            return false;
     rail = r;
     return true;
 }
@@ -49,6 +51,8 @@ Kinetra::AnimationState SpecialMovement_Rail::AnimationState() const {
     return rail ? rail->AnimationState() : Kinetra::AnimationState::IDLE;
 }
 
-int SpecialMovement_Rail::FacingDirection() const { return rail ? rail->facingDirection : 0; }
+int SpecialMovement_Rail::FacingDirection() const {
+    return rail ? rail->facingDirection : 0;
+}
 
 } // namespace Kinetra

@@ -11,7 +11,8 @@ class RailPlatform;
 class SpecialMovement_Rail : public SpecialMovement {
 public:
     static constexpr const char* Name = "Rail Movement";
-    static constexpr const char* Description = "A special movement which takes control while character is lokced on a rail platform.";
+    static constexpr const char* Description =
+        "A special movement which takes control while character is lokced on a rail platform.";
     static MovementInfo Info() { return {Name, Description}; }
 
     Host::Ref<RailPlatform> rail;

@@ -32,7 +32,8 @@ bool ColorTweener::SetColor(Host::Component* c, Host::Color color) {
     return false;
 }
 
-void ColorTweener::TweenWithTime(TweenMode mode, Host::Component* t, Host::Color color, float seconds, Callback cb) {
+void ColorTweener::TweenWithTime(TweenMode mode, Host::Component* t, Host::Color color, float seconds,
+                                 Callback cb) {
     Stop();
     target = t;
     targetColor = color;
@@ -59,8 +60,9 @@ Host::Routine ColorTweener::DoTween() {
     float elapsed = 0;
     while (elapsed < time) {
         const float f = Ease(easing, elapsed / time);
-        SetColor(target.Get(), {start.r + (targetColor.r - start.r) * f, start.g + (targetColor.g - start.g) * f,
-                                start.b + (targetColor.b - start.b) * f, start.a + (targetColor.a - start.a) * f});
+        SetColor(target.Get(),
+                 {start.r + (targetColor.r - start.r) * f, start.g + (targetColor.g - start.g) * f,
+                  start.b + (targetColor.b - start.b) * f, start.a + (targetColor.a - start.a) * f});
         co_await Host::NextFrame();
         elapsed += FrameTime();
     }

@@ -14,8 +14,10 @@ public:
     Callback callback;
     TweenMode easing = TweenMode::LINEAR;
 
-    void TweenWithTime(TweenMode mode, Host::Component* target, Host::Color color, float time, Callback callback) override;
-    void TweenWithRate(TweenMode mode, Host::Component* target, Host::Color color, float rate, Callback callback) override;
+    void TweenWithTime(TweenMode mode, Host::Component* target, Host::Color color, float time,
+                       Callback callback) override;
+    void TweenWithRate(TweenMode mode, Host::Component* target, Host::Color color, float rate,
+                       Callback callback) override;
 
     // The colour of a colourable component; false for other components.
     static bool GetColor(const Host::Component* c, Host::Color& out);

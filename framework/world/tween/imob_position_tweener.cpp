@@ -11,7 +11,8 @@ void IMobPositionTweener::Snap(Host::Vector3 to, Callback& cb) {
     if (cb) cb(target, to);
 }
 
-void IMobPositionTweener::TweenWithRate(TweenMode mode, IMob* mob, Host::Vector3 to, float rate, Callback cb) {
+void IMobPositionTweener::TweenWithRate(TweenMode mode, IMob* mob, Host::Vector3 to, float rate,
+                                        Callback cb) {
     Stop();
     target = mob;
     destination = to;
@@ -32,7 +33,8 @@ void IMobPositionTweener::TweenWithRate(TweenMode mode, IMob* mob, Host::Vector3
     running_ = StartRoutine(DoTween());
 }
 
-void IMobPositionTweener::TweenWithTime(TweenMode mode, IMob* mob, Host::Vector3 to, float time, Callback cb) {
+void IMobPositionTweener::TweenWithTime(TweenMode mode, IMob* mob, Host::Vector3 to, float time,
+                                        Callback cb) {
     auto* component = dynamic_cast<Host::Component*>(mob);
     if (mode == TweenMode::SNAP || (time <= 0 && component)) {
         // No time left to move in: put it there at once.

@@ -14,8 +14,10 @@ public:
     IMob* target = nullptr;
     Callback callback;
 
-    void TweenWithTime(TweenMode mode, IMob* target, Host::Vector3 destination, float time, Callback callback) override;
-    void TweenWithRate(TweenMode mode, IMob* target, Host::Vector3 destination, float speed, Callback callback) override;
+    void TweenWithTime(TweenMode mode, IMob* target, Host::Vector3 destination, float time,
+                       Callback callback) override;
+    void TweenWithRate(TweenMode mode, IMob* target, Host::Vector3 destination, float speed,
+                       Callback callback) override;
 
 private:
     Host::Routine DoTween();

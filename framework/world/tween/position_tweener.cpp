@@ -11,7 +11,8 @@ void PositionTweener::Snap(Host::Transform* t, Host::Vector3 to, Callback& cb) {
     if (cb) cb(t, to);
 }
 
-void PositionTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Vector3 to, float seconds, Callback cb) {
+void PositionTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Vector3 to, float seconds,
+                                    Callback cb) {
     Stop();
     target = t;
     destination = to;
@@ -29,7 +30,8 @@ void PositionTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Ve
     running_ = StartRoutine(DoTween());
 }
 
-void PositionTweener::TweenWithRate(TweenMode mode, Host::Transform* t, Host::Vector3 to, float rate, Callback cb) {
+void PositionTweener::TweenWithRate(TweenMode mode, Host::Transform* t, Host::Vector3 to, float rate,
+                                    Callback cb) {
     if (rate == 0) {
         // No speed ever gets there: put it there at once.
         Host::Log::Warning("Can't tween with speed of zero");

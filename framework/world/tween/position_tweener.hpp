@@ -17,8 +17,10 @@ public:
     Callback callback;
     TweenMode easing = TweenMode::LINEAR;
 
-    void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float time, Callback callback) override;
-    void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float speed, Callback callback) override;
+    void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float time,
+                       Callback callback) override;
+    void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 destination, float speed,
+                       Callback callback) override;
 
 private:
     Host::Routine DoTween();

@@ -6,7 +6,8 @@ namespace Kinetra::Tween {
 
 HOST_REGISTER(RotationBySpeedTweener, "Kinetra::Tween::RotationBySpeedTweener");
 
-void RotationBySpeedTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Vector3 rates, float seconds, Callback cb) {
+void RotationBySpeedTweener::TweenWithTime(TweenMode mode, Host::Transform* t, Host::Vector3 rates,
+                                           float seconds, Callback cb) {
     if (active_) {
         Host::Log::Warning("You should stop the active tween before starting a new one");
         Stop();
@@ -25,8 +26,8 @@ void RotationBySpeedTweener::TweenWithTime(TweenMode mode, Host::Transform* t, H
 }
 
 void RotationBySpeedTweener::TweenWithRate(TweenMode, Host::Transform*, Host::Vector3, float, Callback) {
-    Host::Log::Warning(
-        "You can't tween with rate on the RotationBySpeedTweener. Use tween with time and set the rates in the rotationRates field.");
+    Host::Log::Warning("You can't tween with rate on the RotationBySpeedTweener. Use tween with time and set "
+                       "the rates in the rotationRates field.");
 }
 
 Host::Routine RotationBySpeedTweener::DoTween() {

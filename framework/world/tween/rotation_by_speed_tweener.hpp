@@ -16,8 +16,10 @@ public:
     Callback callback;
     TweenMode easing = TweenMode::LINEAR;
 
-    void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float time, Callback callback) override;
-    void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float rate, Callback callback) override;
+    void TweenWithTime(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float time,
+                       Callback callback) override;
+    void TweenWithRate(TweenMode mode, Host::Transform* target, Host::Vector3 rotationRates, float rate,
+                       Callback callback) override;
 
 private:
     Host::Routine DoTween();

@@ -13,14 +13,19 @@ namespace Kinetra::Tween {
 enum class TweenMode : int32_t { SNAP = 0, LINEAR = 1, EASE_IN_OUT = 2 };
 
 // Easing of a fraction t in [0, 1].
-inline float Linear(float t) { return t; }
-inline float EaseInOut(float t) { return t * t * (3 - 2 * t); }
-inline float Ease(TweenMode mode, float t) { return mode == TweenMode::EASE_IN_OUT ? EaseInOut(t) : Linear(t); }
+inline float Linear(float t) {
+    return t;
+}
+inline float EaseInOut(float t) {
+    return t * t * (3 - 2 * t);
+}
+inline float Ease(TweenMode mode, float t) {
+    return mode == TweenMode::EASE_IN_OUT ? EaseInOut(t) : Linear(t);
+}
 
 // What every tweener offers: T the target kind, P the value kind. The call-back gets the
 // target and the final value.
-template <class T, class P>
-class ITweener {
+template <class T, class P> class ITweener {
 public:
     using Callback = std::function<void(T, P)>;
     virtual ~ITweener() = default;
@@ -33,8 +38,7 @@ public:
 };
 
 // What every tweener keeps alike: one running step, its Active flag and which clock it counts.
-template <class T, class P>
-class TweenerBase : public Host::Component, public ITweener<T, P> {
+template <class T, class P> class TweenerBase : public Host::Component, public ITweener<T, P> {
 public:
     bool Active() const override { return active_; }
     bool UseGameTime() const override { return useGameTime_; }
@@ -65,7 +69,9 @@ inline void LogUnknownMode(TweenMode mode) {
     Host::Log::Error("No tween function available for mode: " + std::to_string(static_cast<int>(mode)));
 }
 
-inline bool KnownEasedMode(TweenMode mode) { return mode == TweenMode::LINEAR || mode == TweenMode::EASE_IN_OUT; }
+inline bool KnownEasedMode(TweenMode mode) {
+    return mode == TweenMode::LINEAR || mode == TweenMode::EASE_IN_OUT;
+}
 
 } // namespace detail
 

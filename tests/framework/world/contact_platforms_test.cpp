@@ -36,8 +36,10 @@ TEST(StompOnHead, LandingBouncesTheCharacterAndDealsOneHeadStomp) {
     auto& stomp = head.AddComponent<Kinetra::StompOnHead>();
     scene.Step();
     std::vector<Kinetra::DamageInfo> hits;
-    auto d = enemy.Damaged.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) { hits.push_back(e.DamageInfo); });
-    auto k = enemy.Died.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) { hits.push_back(e.DamageInfo); });
+    auto d = enemy.Damaged.Subscribe(
+        [&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) { hits.push_back(e.DamageInfo); });
+    auto k = enemy.Died.Subscribe(
+        [&](Host::Object*, const Kinetra::DamageInfoEventArgs& e) { hits.push_back(e.DamageInfo); });
 
     Contact feet(hero.character, R::FOOT);
     hero.character->Velocity({0, -5});
@@ -61,9 +63,10 @@ TEST(StompOnHead, LandingBouncesTheCharacterAndDealsOneHeadStomp) {
     Host::LogCapture log;
     scene.Create("Loose").AddComponent<Kinetra::StompOnHead>();
     scene.Step();
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning,
-                             "Unable to find the Enemy that this StompOnHead is attached to. Make sure your StompOnHead is a "
-                             "direct child of the enemy."));
+    EXPECT_TRUE(log.Contains(
+        Host::LogLevel::Warning,
+        "Unable to find the Enemy that this StompOnHead is attached to. Make sure your StompOnHead is a "
+        "direct child of the enemy."));
 }
 
 TEST(DestroyOnHeadbutt, ShortDelayKeepsTheDamageColliderForItsTimeAndGoesAtPointThree) {
@@ -166,7 +169,9 @@ struct DestructibleCase {
     bool sendDamageOnDestroy;
     int damagedEvents;
 };
-void PrintTo(const DestructibleCase& c, std::ostream* os) { *os << (c.sendDamageOnDestroy ? "send" : "quiet"); }
+void PrintTo(const DestructibleCase& c, std::ostream* os) {
+    *os << (c.sendDamageOnDestroy ? "send" : "quiet");
+}
 class Destructible : public testing::TestWithParam<DestructibleCase> {};
 
 TEST_P(Destructible, BreaksOnTheThirdHitAndIgnoresHitsAfter) {
@@ -180,11 +185,13 @@ TEST_P(Destructible, BreaksOnTheThirdHitAndIgnoresHitsAfter) {
     scene.Step();
     std::string events;
     auto d = p.Damaged.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { events += "d"; });
-    auto x = p.Destroyed.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { events += "X"; });
+    auto x =
+        p.Destroyed.Subscribe([&](Host::Object*, const Kinetra::DamageInfoEventArgs&) { events += "X"; });
     Kinetra::IHurtable& hurtable = p;
     EXPECT_EQ(hurtable.Mob(), nullptr);
     const Kinetra::DamageInfo hit(1, Kinetra::DamageType::PHYSICAL, {1, 0});
-    for (int i = 0; i < 3; ++i) hurtable.Damage(hit);
+    for (int i = 0; i < 3; ++i)
+        hurtable.Damage(hit);
     hurtable.Damage(hit); // a second hit in the same frame
     EXPECT_EQ(events, GetParam().sendDamageOnDestroy ? "dddX" : "ddX");
     EXPECT_FALSE(box.Enabled());
@@ -194,7 +201,8 @@ TEST_P(Destructible, BreaksOnTheThirdHitAndIgnoresHitsAfter) {
     EXPECT_EQ(scene.GetEngine().Find("Crate"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Destructible, testing::Values(DestructibleCase{false, 2}, DestructibleCase{true, 3}));
+INSTANTIATE_TEST_SUITE_P(Table, Destructible,
+                         testing::Values(DestructibleCase{false, 2}, DestructibleCase{true, 3}));
 
 TEST(TriggerPlatform, StandingManyFramesEntersOnceAndSteppingOffLeavesTheNextFrame) {
     Host::TestScene scene;
@@ -236,7 +244,8 @@ TEST(TriggerPlatform, TwoHeadRaysInOneFrameEnterOnce) {
     auto& trigger = o.AddComponent<Kinetra::TriggerPlatformTrigger>();
     scene.Step();
     int entered = 0;
-    auto en = trigger.TriggerEntered.Subscribe([&](Host::Object*, const Kinetra::TriggerEventArgs&) { ++entered; });
+    auto en =
+        trigger.TriggerEntered.Subscribe([&](Host::Object*, const Kinetra::TriggerEventArgs&) { ++entered; });
     hero.character->Velocity({0, 4});
     Contact head(hero.character, R::HEAD);
     p.Collide(head.args);

@@ -29,7 +29,9 @@ struct HazardCase {
     bool enemyHit;
 };
 
-void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HazardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HazardTouch : public testing::TestWithParam<HazardCase> {};
 
@@ -70,7 +72,8 @@ TEST_P(HazardTouch, HurtsTheKindsItIsSetFor) {
     EXPECT_EQ(heroBox.hits > 0, c.characterHit);
     EXPECT_EQ(enemyBox.hits > 0, c.enemyHit);
     if (c.oneShot) {
-        EXPECT_EQ(heroBox.hits + enemyBox.hits, c.characterHit && c.enemyHit ? 2 : (c.characterHit || c.enemyHit ? 1 : 0));
+        EXPECT_EQ(heroBox.hits + enemyBox.hits,
+                  c.characterHit && c.enemyHit ? 2 : (c.characterHit || c.enemyHit ? 1 : 0));
     } else {
         if (c.characterHit) {
             EXPECT_GE(heroBox.hits, 20) << "every physics step of the stay hits again";
@@ -111,7 +114,9 @@ struct WindCase {
     float distance;
     float expectedAcceleration;
 };
-void PrintTo(const WindCase& c, std::ostream* os) { *os << "d=" << c.distance; }
+void PrintTo(const WindCase& c, std::ostream* os) {
+    *os << "d=" << c.distance;
+}
 
 class WindFade : public testing::TestWithParam<WindCase> {};
 
@@ -125,7 +130,8 @@ TEST_P(WindFade, FadesWithDistanceFromItsCentre) {
     wind.acceleration = {2, 0};
     wind.fadeWithDistance = 4;
     scene.Step();
-    windObject.Transform().Position({0, hero.object->Transform().Position().y, 0}); // level with the character
+    windObject.Transform().Position(
+        {0, hero.object->Transform().Position().y, 0}); // level with the character
     trigger.EnterTrigger(hero.character);
     trigger.EnterTrigger(hero.character); // listed once
     ASSERT_EQ(wind.affectedCharacters.size(), 1u);

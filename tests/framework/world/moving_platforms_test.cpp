@@ -63,7 +63,8 @@ TEST(Shuttle, MakesOneTripPerLanding) {
     EXPECT_NEAR(p.Transform().Position().x, 0, 0.06f);
 }
 
-Kinetra::WaypointMoverPlatform& MakeMover(Host::TestScene& scene, Move type, std::vector<Host::Vector2> points) {
+Kinetra::WaypointMoverPlatform& MakeMover(Host::TestScene& scene, Move type,
+                                          std::vector<Host::Vector2> points) {
     auto& p = scene.Create("Mover").AddComponent<Kinetra::WaypointMoverPlatform>();
     if (!points.empty()) p.Transform().Position({points[0].x, points[0].y, 0});
     p.waypoints = std::move(points);
@@ -162,7 +163,8 @@ TEST(Conveyor, EachModeMovesTheMobOnItsOwnWay) {
     args.RaycastCollider(&feet);
 
     belt.mode = Kinetra::ConveyorType::SET_SPEED;
-    for (Kinetra::IMob* mob : {static_cast<Kinetra::IMob*>(hero.character), static_cast<Kinetra::IMob*>(&enemy)}) {
+    for (Kinetra::IMob* mob :
+         {static_cast<Kinetra::IMob*>(hero.character), static_cast<Kinetra::IMob*>(&enemy)}) {
         mob->SetVelocityX(-1);
         args.Character(mob);
         EXPECT_TRUE(belt.Collide(args)); // carries

@@ -33,12 +33,14 @@ struct ParentCase {
     const char* name;
     Act activation;
     Deact deactivation;
-    const char* afterTwoLandings;  // events of two Parent calls
+    const char* afterTwoLandings; // events of two Parent calls
     bool activeAfterLandings;
-    const char* afterLeaving;      // further events of one UnParent
+    const char* afterLeaving; // further events of one UnParent
     bool activeAfterLeaving;
 };
-void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParentOnStand : public testing::TestWithParam<ParentCase> {};
 
@@ -69,11 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParentOnStand,
     testing::Values(ParentCase{"Nothing", Act::NONE, Deact::NONE, "", false, "", false},
                     ParentCase{"OnStand", Act::ACTIVATE_ON_STAND, Deact::NONE, "AA", true, "", true},
-                    ParentCase{"OnStandOffStand", Act::ACTIVATE_ON_STAND, Deact::DEACTIVATE_ON_STAND, "ADAD", false, "", false},
-                    ParentCase{"OnStandOffLeave", Act::ACTIVATE_ON_STAND, Deact::DEACTIVATE_ON_LEAVE, "AA", true, "D", false},
+                    ParentCase{"OnStandOffStand", Act::ACTIVATE_ON_STAND, Deact::DEACTIVATE_ON_STAND, "ADAD",
+                               false, "", false},
+                    ParentCase{"OnStandOffLeave", Act::ACTIVATE_ON_STAND, Deact::DEACTIVATE_ON_LEAVE, "AA",
+                               true, "D", false},
                     ParentCase{"OnLeave", Act::ACTIVATE_ON_LEAVE, Deact::NONE, "", false, "A", true},
                     ParentCase{"OffStand", Act::NONE, Deact::DEACTIVATE_ON_STAND, "DD", false, "", false},
-                    ParentCase{"OnLeaveOffStand", Act::ACTIVATE_ON_LEAVE, Deact::DEACTIVATE_ON_STAND, "DD", false, "A", true}),
+                    ParentCase{"OnLeaveOffStand", Act::ACTIVATE_ON_LEAVE, Deact::DEACTIVATE_ON_STAND, "DD",
+                               false, "A", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParentOnStand, ACharacterLandingTwiceRaisesTheActivationTwiceAndRides) {
@@ -107,8 +112,10 @@ TEST(ParentOnStand, CarriesByFeetAlwaysByHeadOnlyWhenSetAndNeverBySide) {
     const struct {
         Kinetra::RaycastType type;
         bool headSet, carried;
-    } rows[] = {{Kinetra::RaycastType::FOOT, false, true},       {Kinetra::RaycastType::HEAD, false, false},
-                {Kinetra::RaycastType::HEAD, true, true},        {Kinetra::RaycastType::SIDE_LEFT, true, false},
+    } rows[] = {{Kinetra::RaycastType::FOOT, false, true},
+                {Kinetra::RaycastType::HEAD, false, false},
+                {Kinetra::RaycastType::HEAD, true, true},
+                {Kinetra::RaycastType::SIDE_LEFT, true, false},
                 {Kinetra::RaycastType::SIDE_RIGHT, true, false}};
     for (const auto& r : rows) {
         ray.raycastType = r.type;
@@ -179,7 +186,8 @@ TEST(PlatformKinds, IgnoreCollisionPerKind) {
         R type;
         bool ignored;
     } rows[] = {{R::FOOT, true}, {R::HEAD, false}, {R::SIDE_LEFT, false}, {R::SIDE_RIGHT, true}};
-    for (const auto& r : rows) EXPECT_EQ(ignored(ignoring, r.type), r.ignored) << static_cast<int>(r.type);
+    for (const auto& r : rows)
+        EXPECT_EQ(ignored(ignoring, r.type), r.ignored) << static_cast<int>(r.type);
 
     EXPECT_FALSE(ignored(trapdoor, R::FOOT));
     trapdoor.Activate(nullptr); // opened by a trigger or an event response
@@ -191,7 +199,9 @@ struct DepthSwitchCase {
     float vx;
     int expectedLayer;
 };
-void PrintTo(const DepthSwitchCase& c, std::ostream* os) { *os << "vx=" << c.vx; }
+void PrintTo(const DepthSwitchCase& c, std::ostream* os) {
+    *os << "vx=" << c.vx;
+}
 class DepthSwitch : public testing::TestWithParam<DepthSwitchCase> {};
 
 TEST_P(DepthSwitch, FeetMoveTheMobToTheLayerOfItsDirectionAndFire) {
@@ -219,7 +229,8 @@ TEST_P(DepthSwitch, FeetMoveTheMobToTheLayerOfItsDirectionAndFire) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DepthSwitch,
-                         testing::Values(DepthSwitchCase{2, 3}, DepthSwitchCase{-2, 1}, DepthSwitchCase{0, 7}));
+                         testing::Values(DepthSwitchCase{2, 3}, DepthSwitchCase{-2, 1},
+                                         DepthSwitchCase{0, 7}));
 
 // A character whose slope rotation tests set.
 struct TiltedCharacter : Kinetra::Character {

@@ -19,7 +19,8 @@ TEST(PlatformsDemo, TheScriptedRouteRidesEveryPlatformToTheFarLedge) {
     config.assetRoot = TORVIK_ASSETS_DIR;
     Host::Engine engine(config);
     std::string error;
-    ASSERT_TRUE(engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/platforms_ride.txt"), error)) << error;
+    ASSERT_TRUE(engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/platforms_ride.txt"), error))
+        << error;
     ASSERT_TRUE(engine.LoadSceneNow("PlatformsDemo"));
     auto* character = engine.FindObjectOfType<Kinetra::Character>();
     auto* shuttle = engine.FindObjectOfType<Kinetra::BackAndForthPlatform>();
@@ -36,7 +37,8 @@ TEST(PlatformsDemo, TheScriptedRouteRidesEveryPlatformToTheFarLedge) {
     for (int frame = 1; frame <= 480; ++frame) {
         engine.Step(Host::Engine::kHeadlessFrame);
         const Host::Vector3 p = character->Transform().Position();
-        const std::string parent = character->ParentPlatform() ? character->ParentPlatform()->GameObject().Name() : "";
+        const std::string parent =
+            character->ParentPlatform() ? character->ParentPlatform()->GameObject().Name() : "";
         if (parent == "Shuttle") carriedBy = shuttle->Transform().Position().x - shuttleStart;
         if (launches && !onConveyor) highest = std::max(highest, p.y);
         if (parent == "Conveyor") onConveyor = true;

@@ -163,7 +163,8 @@ TEST(Rail, AnAutomaticRailWithDeactivateOnExtentStopsAtTheFarEndAndComesBackWhen
     c.rail->automaticDeactivation = Kinetra::PlatformDeactivationType::DEACTIVATE_ON_EXTENT;
     c.rail->currentAutoDirection = 1;
     int stops = 0;
-    auto d = c.rail->PlatformDeactivated.Subscribe([&](Host::Object*, const Kinetra::CharacterEventArgs&) { ++stops; });
+    auto d = c.rail->PlatformDeactivated.Subscribe(
+        [&](Host::Object*, const Kinetra::CharacterEventArgs&) { ++stops; });
     scene.RunFor(1);
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(c.rail->Activated());
@@ -188,7 +189,8 @@ TEST(Rail, FewerThanTwoWaypointsLogAnErrorAndNeverMove) {
         rail.acceleration = 10;
         Host::LogCapture log;
         scene.RunFor(0.5f);
-        EXPECT_TRUE(log.Contains(Host::LogLevel::Error, "A RailPlatform needs at least two waypoints; it will not move"));
+        EXPECT_TRUE(log.Contains(Host::LogLevel::Error,
+                                 "A RailPlatform needs at least two waypoints; it will not move"));
         EXPECT_FLOAT_EQ(o.Transform().Position().x, 2);
         EXPECT_FLOAT_EQ(rail.currentSpeed, 0);
     }
@@ -198,9 +200,11 @@ TEST(Rail, FollowCurveBoundsAreExclusive) {
     const struct {
         float a, b;
         int direction;
-    } rows[] = {{0, 0, 1}, {0, 32.9f, 1}, {0, 33, 0}, {10, -23, 0}, {0, 90, 0}, {0, 147, 0}, {0, 147.1f, -1}, {0, -180, -1}};
+    } rows[] = {{0, 0, 1},  {0, 32.9f, 1}, {0, 33, 0},      {10, -23, 0},
+                {0, 90, 0}, {0, 147, 0},   {0, 147.1f, -1}, {0, -180, -1}};
     for (const auto& r : rows)
-        EXPECT_EQ(Kinetra::RailPlatform::FollowCurveDirectionForAngles(r.a, r.b), r.direction) << r.a << " " << r.b;
+        EXPECT_EQ(Kinetra::RailPlatform::FollowCurveDirectionForAngles(r.a, r.b), r.direction)
+            << r.a << " " << r.b;
 }
 
 TEST(Rail, FollowCurveOnALevelSegment) {
@@ -267,7 +271,8 @@ TEST(RailMovement, LocksOnFromTheSecondHeldFrameAndLetsGoWithTheButton) {
     const float offset = s.character->Transform().Position().x - s.rail->Transform().Position().x;
     s.scene.RunFor(1);
     EXPECT_GT(s.rail->Transform().Position().x, 4); // the stick drives the cart, with the rider on it
-    EXPECT_NEAR(s.character->Transform().Position().x - s.rail->Transform().Position().x, offset, 1e-3f); // carried
+    EXPECT_NEAR(s.character->Transform().Position().x - s.rail->Transform().Position().x, offset,
+                1e-3f); // carried
     s.input->actions[0] = Kinetra::ButtonState::NONE;
     s.scene.Step();
     EXPECT_NE(s.character->ActiveMovement(), s.movement);

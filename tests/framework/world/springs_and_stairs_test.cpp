@@ -29,7 +29,9 @@ struct SpringCase {
     bool pressDuringWindUp;
     float height;
 };
-void PrintTo(const SpringCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Springboard : public testing::TestWithParam<SpringCase> {};
 
 TEST_P(Springboard, LaunchesHighOnlyForTheJumpThatCounts) {
@@ -43,10 +45,12 @@ TEST_P(Springboard, LaunchesHighOnlyForTheJumpThatCounts) {
     hero.jump->Enabled(false);
     auto& air = hero.object->AddComponent<RecordingAir>();
     const Kinetra::Character* fired = nullptr;
-    auto f = board.Fired.Subscribe([&](Host::Object*, const Kinetra::CharacterEventArgs& ev) { fired = ev.Character; });
+    auto f = board.Fired.Subscribe(
+        [&](Host::Object*, const Kinetra::CharacterEventArgs& ev) { fired = ev.Character; });
     if (c.heldAtLanding) hero.input->jump = B::HELD;
     int frames = 0;
-    while (!board.character && frames++ < 120) scene.Step();
+    while (!board.character && frames++ < 120)
+        scene.Step();
     ASSERT_EQ(board.character.Get(), hero.character) << "landed";
     EXPECT_TRUE(board.SkipMovement(hero.character, &air));
     if (c.pressDuringWindUp) {
@@ -137,7 +141,8 @@ TEST(Stairs, FiveStepsToFiveByTwoAndAHalf) {
         float x;
         int step;
     } rows[] = {{0.5f, 1}, {1, 1}, {1.2f, 2}, {5, 5}, {5.1f, -1}, {-0.1f, -1}};
-    for (const auto& r : rows) EXPECT_EQ(s.GetStepForPosition({r.x, 1, 0}), r.step) << r.x;
+    for (const auto& r : rows)
+        EXPECT_EQ(s.GetStepForPosition({r.x, 1, 0}), r.step) << r.x;
     EXPECT_FLOAT_EQ(s.GetPositionForStep(1).x, 0.5f);
     EXPECT_FLOAT_EQ(s.GetPositionForStep(1).y, 0.5f);
 
@@ -155,7 +160,12 @@ TEST(Stairs, DegenerateStairsCountAsAbsent) {
         int steps;
         const char* warning;
     } rows[] = {
-        {"flat", {0, 1}, {5, 1}, 5, "The stairs collider doesn't look to define a valid set of stiars, both points have the same y value"},
+        {"flat",
+         {0, 1},
+         {5, 1},
+         5,
+         "The stairs collider doesn't look to define a valid set of stiars, both points have the same y "
+         "value"},
         {"upright", {2, 0}, {2, 3}, 5, "Stairs need a step width above zero; they are ignored"},
         {"no steps", {0, 0}, {5, 2.5f}, 0, "Stairs need at least one step; they are ignored"},
         {"negative steps", {0, 0}, {5, 2.5f}, -2, "Stairs need at least one step; they are ignored"},
@@ -178,7 +188,8 @@ TEST(Stairs, DegenerateStairsCountAsAbsent) {
     auto& o = scene.Create("Stairs");
     o.AddComponent<Kinetra::Stairs>();
     scene.Step();
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Stairs are expected to consist of an edge collider with two points"));
+    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning,
+                             "Stairs are expected to consist of an edge collider with two points"));
 }
 
 // A character whose facing tests set.
@@ -199,7 +210,9 @@ struct MountCase {
     float vertical;
     bool meets;
 };
-void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class StairsMount : public testing::TestWithParam<MountCase> {};
 
 TEST_P(StairsMount, FeetMeetTheStairsOnlyUnderTheMountingRules) {
@@ -224,7 +237,7 @@ TEST_P(StairsMount, FeetMeetTheStairsOnlyUnderTheMountingRules) {
     e.EndBatch();
     scene.Step();
 
-    Kinetra::Movement* wanted = c.active == Active::GROUND ? static_cast<Kinetra::Movement*>(&walk)
+    Kinetra::Movement* wanted = c.active == Active::GROUND   ? static_cast<Kinetra::Movement*>(&walk)
                                 : c.active == Active::STAIRS ? static_cast<Kinetra::Movement*>(&stairs)
                                                              : static_cast<Kinetra::Movement*>(&jump);
     int index = -1;
@@ -232,7 +245,8 @@ TEST_P(StairsMount, FeetMeetTheStairsOnlyUnderTheMountingRules) {
         if (ch.Movements()[i] == wanted) index = static_cast<int>(i);
     ASSERT_NE(index, -1);
     ch.SetActiveMovement(index);
-    ch.Velocity({0, c.active == Active::AIR_RISING ? 2.0f : (c.active == Active::AIR_FALLING ? -2.0f : 0.0f)});
+    ch.Velocity(
+        {0, c.active == Active::AIR_RISING ? 2.0f : (c.active == Active::AIR_FALLING ? -2.0f : 0.0f)});
     ch.facing = c.facing;
     input.vertical = c.vertical;
     o.Transform().Position({c.x, 1, 0});
@@ -253,26 +267,34 @@ constexpr float kBottom = 0.5f, kMiddle = 2.5f, kTop = 4.5f;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StairsMount,
-    testing::Values(MountCase{"AlwaysSolid", M::ALWAYS, M::ALWAYS, Active::GROUND, kMiddle, 1, 0, true},
-                    MountCase{"RisingThroughPasses", M::ALWAYS, M::ALWAYS, Active::AIR_RISING, kMiddle, 1, 0, false},
-                    MountCase{"FallingOntoTheMiddleMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::WALK_DIRECTION_PLUS_UP_DOWN,
-                              Active::AIR_FALLING, kMiddle, 1, 0, true},
-                    MountCase{"StairsMovementMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::WALK_DIRECTION_PLUS_UP_DOWN,
-                              Active::STAIRS, kMiddle, -1, 0, true},
-                    MountCase{"BottomWithoutUpPasses", M::WALK_DIRECTION_PLUS_UP_DOWN, M::ALWAYS, Active::GROUND, kBottom, 1, 0,
-                              false},
-                    MountCase{"BottomHoldingUpMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::ALWAYS, Active::GROUND, kBottom, 1, 1, true},
-                    MountCase{"BottomWalkingUpMeets", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, 1, 0, true},
-                    MountCase{"BottomFacingAwayPasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, -1, 0, false},
-                    MountCase{"BottomHoldingDownPasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, 1, -1, false},
-                    MountCase{"BottomRuleAtTheTopMeets", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kTop, 1, -1, true},
-                    MountCase{"BottomRuleInTheMiddlePasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kMiddle, 1, 0, false},
-                    MountCase{"TopWalkingDownMeets", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, -1, 0, true},
-                    MountCase{"TopFacingAwayPasses", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, 1, 0, false},
-                    MountCase{"TopHoldingUpPasses", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, -1, 1, false},
-                    MountCase{"TopWithoutDownPasses", M::ALWAYS, M::WALK_DIRECTION_PLUS_UP_DOWN, Active::GROUND, kTop, -1, 0, false},
-                    MountCase{"TopHoldingDownMeets", M::ALWAYS, M::WALK_DIRECTION_PLUS_UP_DOWN, Active::GROUND, kTop, -1, -1, true},
-                    MountCase{"TopRuleAtTheBottomMeets", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kBottom, 1, 0, true}),
+    testing::Values(
+        MountCase{"AlwaysSolid", M::ALWAYS, M::ALWAYS, Active::GROUND, kMiddle, 1, 0, true},
+        MountCase{"RisingThroughPasses", M::ALWAYS, M::ALWAYS, Active::AIR_RISING, kMiddle, 1, 0, false},
+        MountCase{"FallingOntoTheMiddleMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::WALK_DIRECTION_PLUS_UP_DOWN,
+                  Active::AIR_FALLING, kMiddle, 1, 0, true},
+        MountCase{"StairsMovementMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::WALK_DIRECTION_PLUS_UP_DOWN,
+                  Active::STAIRS, kMiddle, -1, 0, true},
+        MountCase{"BottomWithoutUpPasses", M::WALK_DIRECTION_PLUS_UP_DOWN, M::ALWAYS, Active::GROUND, kBottom,
+                  1, 0, false},
+        MountCase{"BottomHoldingUpMeets", M::WALK_DIRECTION_PLUS_UP_DOWN, M::ALWAYS, Active::GROUND, kBottom,
+                  1, 1, true},
+        MountCase{"BottomWalkingUpMeets", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, 1, 0, true},
+        MountCase{"BottomFacingAwayPasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, -1, 0,
+                  false},
+        MountCase{"BottomHoldingDownPasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kBottom, 1, -1,
+                  false},
+        MountCase{"BottomRuleAtTheTopMeets", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kTop, 1, -1, true},
+        MountCase{"BottomRuleInTheMiddlePasses", M::WALK_DIRECTION, M::ALWAYS, Active::GROUND, kMiddle, 1, 0,
+                  false},
+        MountCase{"TopWalkingDownMeets", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, -1, 0, true},
+        MountCase{"TopFacingAwayPasses", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, 1, 0, false},
+        MountCase{"TopHoldingUpPasses", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kTop, -1, 1, false},
+        MountCase{"TopWithoutDownPasses", M::ALWAYS, M::WALK_DIRECTION_PLUS_UP_DOWN, Active::GROUND, kTop, -1,
+                  0, false},
+        MountCase{"TopHoldingDownMeets", M::ALWAYS, M::WALK_DIRECTION_PLUS_UP_DOWN, Active::GROUND, kTop, -1,
+                  -1, true},
+        MountCase{"TopRuleAtTheBottomMeets", M::ALWAYS, M::WALK_DIRECTION, Active::GROUND, kBottom, 1, 0,
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

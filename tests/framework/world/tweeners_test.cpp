@@ -8,8 +8,8 @@
 #include "framework/world/tween/position_tweener.hpp"
 #include "framework/world/tween/rotation_by_speed_tweener.hpp"
 #include "host/core/log.hpp"
-#include "host/render/sprite_renderer.hpp"
 #include "host/core/test_scene.hpp"
+#include "host/render/sprite_renderer.hpp"
 
 namespace {
 
@@ -24,11 +24,12 @@ TEST(PositionTweener, FourUnitsAtRateTwoArriveAtTwoSecondsWithOneCallBack) {
     scene.Step();
     int calls = 0;
     Host::Vector3 reported;
-    tween.TweenWithRate(TweenMode::LINEAR, &o.Transform(), {4, 0, 0}, 2, [&](Host::Transform* t, Host::Vector3 v) {
-        EXPECT_EQ(t, &o.Transform());
-        reported = v;
-        ++calls;
-    });
+    tween.TweenWithRate(TweenMode::LINEAR, &o.Transform(), {4, 0, 0}, 2,
+                        [&](Host::Transform* t, Host::Vector3 v) {
+                            EXPECT_EQ(t, &o.Transform());
+                            reported = v;
+                            ++calls;
+                        });
     EXPECT_TRUE(tween.Active());
     scene.Step(60);
     EXPECT_NEAR(o.Transform().Position().x, 2, 2 * 2 * kFrame);
@@ -87,7 +88,8 @@ TEST(PositionTweener, ZeroSpeedLogsAndSnapsWithItsCallBack) {
     scene.Step();
     Host::LogCapture log;
     int calls = 0;
-    tween.TweenWithRate(TweenMode::LINEAR, &o.Transform(), {3, 1, 0}, 0, [&](Host::Transform*, Host::Vector3) { ++calls; });
+    tween.TweenWithRate(TweenMode::LINEAR, &o.Transform(), {3, 1, 0}, 0,
+                        [&](Host::Transform*, Host::Vector3) { ++calls; });
     EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Can't tween with speed of zero"));
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(o.Transform().Position().x, 3);
@@ -115,11 +117,13 @@ TEST(IMobPositionTweener, MovesTheMobByItsOwnVelocityAndStartedAtTheGoalEndsAtOn
     auto& tween = o.AddComponent<Kinetra::Tween::IMobPositionTweener>();
     scene.Step();
     int calls = 0;
-    tween.TweenWithRate(TweenMode::LINEAR, &enemy, {0, 0, 0}, 3, [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
+    tween.TweenWithRate(TweenMode::LINEAR, &enemy, {0, 0, 0}, 3,
+                        [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(tween.Active());
 
-    tween.TweenWithTime(TweenMode::LINEAR, &enemy, {2, 0, 0}, 1, [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
+    tween.TweenWithTime(TweenMode::LINEAR, &enemy, {2, 0, 0}, 1,
+                        [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
     scene.Step(2);
     EXPECT_FLOAT_EQ(enemy.Velocity().x, 2);
     EXPECT_TRUE(tween.Active());
@@ -136,7 +140,8 @@ TEST(IMobPositionTweener, ZeroSpeedRunsWithoutMovingAndNoTimeSnaps) {
     scene.Step();
     Host::LogCapture log;
     int calls = 0;
-    tween.TweenWithRate(TweenMode::LINEAR, &enemy, {5, 0, 0}, 0, [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
+    tween.TweenWithRate(TweenMode::LINEAR, &enemy, {5, 0, 0}, 0,
+                        [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
     EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "Can't tween with speed of zero"));
     scene.Step(30);
     EXPECT_TRUE(tween.Active());
@@ -146,7 +151,8 @@ TEST(IMobPositionTweener, ZeroSpeedRunsWithoutMovingAndNoTimeSnaps) {
     EXPECT_FALSE(tween.Active());
 
     for (float time : {0.0f, -1.0f}) {
-        tween.TweenWithTime(TweenMode::LINEAR, &enemy, {5, time, 0}, time, [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
+        tween.TweenWithTime(TweenMode::LINEAR, &enemy, {5, time, 0}, time,
+                            [&](Kinetra::IMob*, Host::Vector3) { ++calls; });
         EXPECT_FLOAT_EQ(o.Transform().Position().y, time);
     }
     EXPECT_EQ(calls, 2);
@@ -159,17 +165,21 @@ TEST(RotationBySpeedTweener, SpinsAtItsRatesAndASecondTweenReplacesTheFirstWithA
     auto& tween = o.AddComponent<Kinetra::Tween::RotationBySpeedTweener>();
     scene.Step();
     int calls = 0;
-    tween.TweenWithTime(TweenMode::LINEAR, &o.Transform(), {0, 0, 90}, 10, [&](Host::Transform*, Host::Vector3) { ++calls; });
+    tween.TweenWithTime(TweenMode::LINEAR, &o.Transform(), {0, 0, 90}, 10,
+                        [&](Host::Transform*, Host::Vector3) { ++calls; });
     scene.Step(61);
     EXPECT_NEAR(o.Transform().Rotation(), 90, 1.6f);
     Host::LogCapture log;
-    tween.TweenWithTime(TweenMode::LINEAR, &o.Transform(), {0, 0, -90}, 0.5f, [&](Host::Transform*, Host::Vector3) { ++calls; });
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "You should stop the active tween before starting a new one"));
+    tween.TweenWithTime(TweenMode::LINEAR, &o.Transform(), {0, 0, -90}, 0.5f,
+                        [&](Host::Transform*, Host::Vector3) { ++calls; });
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Warning, "You should stop the active tween before starting a new one"));
     scene.Step(40);
     EXPECT_EQ(calls, 1); // only the second one called back
     EXPECT_NEAR(o.Transform().Rotation(), 45, 3.1f);
     tween.TweenWithTime(TweenMode::SNAP, &o.Transform(), {0, 0, 90}, 1, nullptr);
-    EXPECT_TRUE(log.Contains(Host::LogLevel::Warning, "RotationBySpeedTweener doesn't support TweenMode.SNAP"));
+    EXPECT_TRUE(
+        log.Contains(Host::LogLevel::Warning, "RotationBySpeedTweener doesn't support TweenMode.SNAP"));
     EXPECT_FALSE(tween.Active());
 }
 
@@ -181,7 +191,8 @@ TEST(ColorTweener, FadesEachChannelAndSetsTheTargetExactly) {
     auto& tween = o.AddComponent<Kinetra::Tween::ColorTweener>();
     scene.Step();
     int calls = 0;
-    tween.TweenWithTime(TweenMode::LINEAR, &sprite, {0, 0.5f, 1, 0}, 1, [&](Host::Component*, Host::Color) { ++calls; });
+    tween.TweenWithTime(TweenMode::LINEAR, &sprite, {0, 0.5f, 1, 0}, 1,
+                        [&](Host::Component*, Host::Color) { ++calls; });
     scene.Step(31);
     EXPECT_NEAR(sprite.color.r, 0.5f, 0.02f);
     EXPECT_NEAR(sprite.color.a, 0.5f, 0.02f);
