@@ -91,6 +91,31 @@ TEST(Springboard, ARisingCharacterIsNotTaken) {
     EXPECT_EQ(board.character.Get(), hero.character);
 }
 
+TEST(Springboard, ACharacterGoneDuringTheWindUpIsNotLaunchedAndTheBoardIsFreeAgain) {
+    Host::TestScene scene;
+    auto& e = scene.GetEngine();
+    auto hero = MakeCharacter(e, {0, 50});
+    auto next = MakeCharacter(e, {5, 50});
+    auto& board = scene.Create("Board").AddComponent<Kinetra::SpringboardPlatform>();
+    scene.Step();
+    int fired = 0;
+    auto f = board.Fired.Subscribe([&](Host::Object*, const Kinetra::CharacterEventArgs&) { ++fired; });
+    Kinetra::BasicRaycast feet;
+    Kinetra::PlatformCollisionArgs args;
+    args.Character(hero.character);
+    args.RaycastCollider(&feet);
+    hero.character->Velocity({0, 0});
+    ASSERT_TRUE(board.Collide(args));
+    e.Destroy(*hero.object);
+    scene.Step(2);
+    EXPECT_EQ(board.character.Get(), nullptr);
+    args.Character(next.character);
+    next.character->Velocity({0, 0});
+    EXPECT_TRUE(board.Collide(args)); // free for the next one
+    scene.RunFor(0.5f);
+    EXPECT_EQ(fired, 1); // only the next one was launched
+}
+
 TEST(HorizontalSpringboard, KicksOnlyACharacterTouchingItWithTheSideFacingTheKick) {
     Host::TestScene scene;
     auto hero = MakeCharacter(scene.GetEngine(), {0, 50});
