@@ -99,12 +99,34 @@
 #include "framework/movements/ground/ground_movement_physics_with_run.hpp"
 #include "framework/movements/ground/ground_movement_pull.hpp"
 #include "framework/movements/ground/ground_movement_roll_on_land.hpp"
+#include "framework/movements/ground/ground_movement_stairs.hpp"
 #include "framework/movements/ground/ground_movement_rovant_animation_driven.hpp"
 #include "framework/persistence/persistable.hpp"
 #include "framework/persistence/persistable_object.hpp"
 #include "framework/persistence/persistable_object_manager.hpp"
 #include "framework/platforms/door.hpp"
 #include "framework/platforms/platform.hpp"
+#include "framework/movements/special/special_movement_rail.hpp"
+#include "framework/world/damage_after_time_platform.hpp"
+#include "framework/world/head_contact_platforms.hpp"
+#include "framework/world/rail_platform.hpp"
+#include "framework/world/springboard_platform.hpp"
+#include "framework/world/stairs.hpp"
+#include "framework/world/trigger_platform.hpp"
+#include "framework/world/tween/color_tweener.hpp"
+#include "framework/world/tween/imob_position_tweener.hpp"
+#include "framework/world/tween/position_tweener.hpp"
+#include "framework/world/tween/rotation_by_speed_tweener.hpp"
+#include "framework/world/flippable_gravity.hpp"
+#include "framework/world/force_applier.hpp"
+#include "framework/world/hazard.hpp"
+#include "framework/world/parent_on_stand_platform.hpp"
+#include "framework/world/platform_kinds.hpp"
+#include "framework/world/rotating_platform.hpp"
+#include "framework/world/shuttle_platforms.hpp"
+#include "framework/world/trigger.hpp"
+#include "framework/world/waypoint_mover_platform.hpp"
+#include "framework/world/wind_affector.hpp"
 #include "host/core/registry.hpp"
 #include "host/register_classes.hpp"
 
@@ -257,19 +279,62 @@
     X(GroundMovement_Pull) \
     X(GroundMovement_RollOnLand) \
     X(GroundMovement_RovantAnimationDriven) \
+    X(GroundMovement_Stairs) \
+    /* framework/movements/special/ */ \
+    X(SpecialMovement_Rail) \
     /* framework/persistence/ */ \
     X(Persistable) \
     X(PersistableObject) \
     X(PersistableObjectManager) \
     /* framework/platforms/ */ \
     X(Door) \
-    X(Platform)
+    X(Platform) \
+    /* framework/world/ */ \
+    X(ConveyerPlatform) \
+    X(DamageAfterTimePlatform) \
+    X(DepthPlatform) \
+    X(DepthSwitchPlatform) \
+    X(DestroyOnHeadbutt) \
+    X(DestructiblePlatform) \
+    X(FallingPlatform) \
+    X(FlippableGravity) \
+    X(ForceApplier) \
+    X(Hazard) \
+    X(HorizontalSpringboardPlatform) \
+    X(IgnoreColliderPlatform) \
+    X(LoopPlatform) \
+    X(ParentOnStandPlatform) \
+    X(PlatformLogger) \
+    X(RailPlatform) \
+    X(RotatingPlatform) \
+    X(SpawnOnHeadbutt) \
+    X(SpecialMovementPlatform) \
+    X(SpringboardPlatform) \
+    X(Stairs) \
+    X(StompOnHead) \
+    X(TrapdoorPlatform) \
+    X(Trigger) \
+    X(TriggerPlatform) \
+    X(TriggerPlatformTrigger) \
+    X(UpAndDownPlatform) \
+    X(BackAndForthPlatform) \
+    X(WaypointMoverPlatform) \
+    X(WindAffector)
 // clang-format on
 
 // clang-format off
 #define KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(X) \
     /* framework/animation/ */ \
     X(SimpleCharacter)
+// clang-format on
+
+// clang-format off
+#define KINETRA_CLASSES_KINETRA_TWEEN(X) \
+    /* framework/world/tween/ */ \
+    X(ColorTweener) \
+    X(IMobPositionTweener) \
+    X(PositionTweener) \
+    X(RotationBySpeedTweener)
 // clang-format on
 
 KINETRA_CLASSES_GLOBAL(HOST_DECLARE_REGISTRATION)
@@ -279,14 +344,19 @@ KINETRA_CLASSES(HOST_DECLARE_REGISTRATION)
 namespace Kinetra::CharacterSystem2D {
 KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(HOST_DECLARE_REGISTRATION)
 } // namespace Kinetra::CharacterSystem2D
+namespace Kinetra::Tween {
+KINETRA_CLASSES_KINETRA_TWEEN(HOST_DECLARE_REGISTRATION)
+} // namespace Kinetra::Tween
 
 #define RUN_GLOBAL(Type) ::Host::Register<::Type>();
 #define RUN_KINETRA(Type) ::Host::Register<Kinetra::Type>();
 #define RUN_KINETRA_CHARACTERSYSTEM2D(Type) ::Host::Register<Kinetra::CharacterSystem2D::Type>();
+#define RUN_KINETRA_TWEEN(Type) ::Host::Register<Kinetra::Tween::Type>();
 
 void Kinetra::RegisterClasses() {
     Host::RegisterClasses();
     KINETRA_CLASSES_GLOBAL(RUN_GLOBAL)
     KINETRA_CLASSES(RUN_KINETRA)
     KINETRA_CLASSES_KINETRA_CHARACTERSYSTEM2D(RUN_KINETRA_CHARACTERSYSTEM2D)
+    KINETRA_CLASSES_KINETRA_TWEEN(RUN_KINETRA_TWEEN)
 }

@@ -903,6 +903,8 @@ void Character::ParentPlatform(Kinetra::Platform* platform) {
         return;
     }
     if (platform == parentPlatform.Get()) return;
+    // made to ride another platform: the one it leaves hears of it first
+    if (Kinetra::Platform* old = parentPlatform.Get()) old->UnParent(this);
     parentPlatform = platform;
     parentTransform = &platform->Transform();
     Transform().SetParent(&platform->Transform());

@@ -1,5 +1,7 @@
 #include "framework/core/movement/air_movement.hpp"
 
+#include "framework/core/character.hpp"
+#include "framework/world/flippable_gravity.hpp"
 #include "host/core/log.hpp"
 #include "host/core/registry.hpp"
 
@@ -19,7 +21,13 @@ void AirMovement::DoOverridenMove(bool moveInX, bool moveInY, float xInput, int 
 void AirMovement::MoveInX(float, int, int) {}
 
 void AirMovement::AddGravityFlipHandler() {
-    // Flippable gravity (area forces) hooks in here once it exists; plain gravity never flips.
+    // Plain gravity never flips; a flippable one tells the movement when it does.
+    gravityFlipConnection.Disconnect();
+    auto* gravity = character ? dynamic_cast<FlippableGravity*>(character->GravityComponent()) : nullptr;
+    flippableGravity = gravity;
+    if (!gravity) return;
+    gravityFlipConnection =
+        gravity->GravityFlipped.Subscribe(this, [this](Host::Object* sender, const EventArgs&) { HandleGravityFlipped(sender); });
 }
 
 void AirMovement::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 // Small headless levels for character tests: geometry from rows of characters, a character
 // with a box ray layout, simple ground and air movements and a scripted input.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,16 @@ struct ScriptedInput : Kinetra::Input {
     bool LoadInputData(const std::string&) override { return false; }
     void LoadInputData(const Kinetra::StandardInputData&) override {}
     void OnLateUpdate() override { previousHorizontal = HorizontalAxisDigital(); }
+};
+
+// The scripted input with action buttons too (0 to 3).
+struct ActionInput : ScriptedInput {
+    std::array<Kinetra::ButtonState, 4> actions{};
+    Kinetra::ButtonState GetActionButtonState(int i) override {
+        return i >= 0 && i < static_cast<int>(actions.size()) ? actions[static_cast<size_t>(i)]
+                                                              : Kinetra::ButtonState::NONE;
+    }
+    Kinetra::ButtonState ActionButton() override { return actions[0]; }
 };
 
 // A movement variant placed directly on the character (not through a wrapper).

@@ -17,16 +17,6 @@ namespace TestSupport {
 
 inline constexpr int kCombatLayer = 2; // "Ignore Raycast": no character ray sees hit and hurt boxes
 
-// The scripted input with action buttons too.
-struct ActionInput : ScriptedInput {
-    std::array<Kinetra::ButtonState, 4> actions{};
-    Kinetra::ButtonState GetActionButtonState(int i) override {
-        return i >= 0 && i < static_cast<int>(actions.size()) ? actions[static_cast<size_t>(i)]
-                                                              : Kinetra::ButtonState::NONE;
-    }
-    Kinetra::ButtonState ActionButton() override { return actions[0]; }
-};
-
 // The character's damage reaction, counted.
 struct ReactionProbe : Direct<Kinetra::DamageMovement> {
     int hurts = 0, deaths = 0;
