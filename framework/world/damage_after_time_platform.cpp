@@ -12,21 +12,6 @@ namespace Kinetra {
 HOST_REGISTER(DamageAfterTimePlatform, "Kinetra::DamageAfterTimePlatform", HOST_BASE(ParentOnStandPlatform),
               HOST_ORDER(-400), HOST_FIELD(damageAmount), HOST_FIELD(damageType), HOST_FIELD(damageTime));
 
-namespace {
-
-// The hurtable that takes a character's damage: its health, when that is one, else the hurt
-// box among its children that belongs to it.
-IHurtable* CharacterTarget(Character& character) {
-    auto* health = character.GetComponentInChildren<CharacterHealth>();
-    if (!health) return nullptr;
-    if (auto* h = dynamic_cast<IHurtable*>(health)) return h;
-    for (IHurtable* h : character.GetComponentsInChildren<IHurtable>())
-        if (h->Mob() == &character) return h;
-    return nullptr;
-}
-
-} // namespace
-
 void DamageAfterTimePlatform::OnEnable() {
     automaticActivation = PlatformActivationType::ACTIVATE_ON_STAND;
     automaticDeactivation = PlatformDeactivationType::DEACTIVATE_ON_LEAVE;
@@ -43,9 +28,9 @@ void DamageAfterTimePlatform::UnParent(IMob* mob) {
 }
 
 Host::Routine DamageAfterTimePlatform::DamageCharacter(IMob* mob) {
-    IHurtable* health = nullptr;
+    CharacterHealth* health = nullptr;
     Enemy* enemy = nullptr;
-    if (auto* c = dynamic_cast<Character*>(mob)) health = CharacterTarget(*c);
+    if (auto* c = dynamic_cast<Character*>(mob)) health = c->GetComponentInChildren<CharacterHealth>();
     if (!health) enemy = dynamic_cast<Enemy*>(mob);
     if (!health && !enemy) {
         Host::Log::Warning("DamageAfterTimePlatform couldn't find an Enemy or CharacterHealth and thus "

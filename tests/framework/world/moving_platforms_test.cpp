@@ -193,17 +193,25 @@ TEST(Conveyor, EachModeMovesTheMobOnItsOwnWay) {
     EXPECT_FALSE(belt.Collide(args));
 }
 
+// A character with a health of 10; `hits` counts what its health took, `last` the latest.
 struct Rider {
     TestCharacter hero;
-    CountingHurtBox* hurtBox = nullptr;
+    Kinetra::CharacterHealth* health = nullptr;
+    std::shared_ptr<int> hits = std::make_shared<int>(0);
+    std::shared_ptr<Kinetra::DamageInfo> last = std::make_shared<Kinetra::DamageInfo>();
+    Host::Connection damaged;
 };
 
 Rider MakeRider(Host::Engine& e, float x) {
-    Rider r{MakeCharacter(e, {x, 50})};
-    r.hero.object->AddComponent<Kinetra::CharacterHealth>();
-    auto& box = e.CreateObject("HurtBox", &r.hero.object->Transform());
-    r.hurtBox = &box.AddComponent<CountingHurtBox>();
-    r.hurtBox->mob = r.hero.character;
+    Rider r;
+    r.hero = MakeCharacter(e, {x, 50});
+    r.health = &r.hero.object->AddComponent<Kinetra::CharacterHealth>();
+    r.health->startingHealth = r.health->maxHealth = 10;
+    r.damaged = r.health->Damaged.Subscribe(
+        [hits = r.hits, last = r.last](Host::Object*, const Kinetra::DamageInfoEventArgs& args) {
+            ++*hits;
+            *last = args.DamageInfo;
+        });
     return r;
 }
 
@@ -221,17 +229,17 @@ TEST(DamageAfterTime, LeavingEarlyTakesNoDamageAndLandingAgainStartsAFreshTimer)
     scene.RunFor(0.8f);
     p.UnParent(rider.hero.character);
     scene.RunFor(1);
-    EXPECT_EQ(rider.hurtBox->hits, 0);
+    EXPECT_EQ(*rider.hits, 0);
 
     p.Parent(rider.hero.character);
     scene.RunFor(0.8f);
-    EXPECT_EQ(rider.hurtBox->hits, 0);
+    EXPECT_EQ(*rider.hits, 0);
     scene.RunFor(0.3f);
-    EXPECT_EQ(rider.hurtBox->hits, 1);
-    EXPECT_EQ(rider.hurtBox->last.Amount(), 2);
-    EXPECT_FLOAT_EQ(rider.hurtBox->last.Direction().y, -1);
+    EXPECT_EQ(*rider.hits, 1);
+    EXPECT_EQ(rider.last->Amount(), 2);
+    EXPECT_FLOAT_EQ(rider.last->Direction().y, -1);
     scene.RunFor(2);
-    EXPECT_EQ(rider.hurtBox->hits, 1); // staying on does not repeat it
+    EXPECT_EQ(*rider.hits, 1); // staying on does not repeat it
 }
 
 TEST(DamageAfterTime, OneRiderLeavingStopsTheOthersTimerToo) {
@@ -247,7 +255,7 @@ TEST(DamageAfterTime, OneRiderLeavingStopsTheOthersTimerToo) {
     scene.RunFor(0.5f);
     p.UnParent(&enemy);
     scene.RunFor(1);
-    EXPECT_EQ(rider.hurtBox->hits, 0);
+    EXPECT_EQ(*rider.hits, 0);
     EXPECT_EQ(enemy.health, 5);
 
     // an enemy alone takes its hit through its own health
