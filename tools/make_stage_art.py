@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the play scene's art into one atlas: the hero (idle, walk, jump, attack, hurt, death,
-skateboard), the ground, the finish flag, the death-zone water and the HUD (energy segment,
+skateboard), the ground and the cave levels' ground (tile set "cave" of tools/make_level.py),
+the finish flag, the death-zone water and the HUD (energy segment,
 life and level icons, touch buttons). Writes assets/game/sprites.png with its clip table
 assets/game/sprites.atlas.json, the hero's state machine assets/game/torvik.controller.json
 and the skateboard override set assets/game/torvik_skate.overrides.json.
@@ -142,6 +143,33 @@ rect(wx, gy, 32, 32, (40, 90, 200, 255))
 for i in range(0, 32, 8):
     rect(wx + i, gy + 2, 5, 2, (150, 200, 255, 255))
 add("water", wx, gy, 32, 32)
+def cave_tiles(x0, y0):
+    """The cave levels' ground: a rock floor with a pale, cracked top and glints of crystal, the
+    dark rock under it, and the cave's still, dark water; 32 x 32 each, side by side."""
+    rock, crack = (88, 74, 66, 255), (58, 48, 44, 255)
+    rect(x0, y0, 32, 32, rock)
+    for i in range(0, 32, 5):
+        rect(x0 + i, y0 + 12 + (i * 7) % 16, 3, 1, crack)
+    rect(x0, y0, 32, 6, (140, 126, 112, 255))
+    for i in range(0, 32, 4):
+        px(x0 + i, y0 + 6, crack)
+        px(x0 + i + 1, y0 + 5 - i % 3, (110, 98, 88, 255))
+    for cx, cy in ((7, 20), (22, 26)):
+        rect(x0 + cx, y0 + cy, 2, 2, (150, 215, 235, 255))
+    add("cave_ground", x0, y0, 32, 32)
+    ex = x0 + 32
+    rect(ex, y0, 32, 32, (62, 52, 48, 255))
+    for i in range(0, 32, 4):
+        rect(ex + i, y0 + 3 + (i * 11) % 26, 2, 2, (44, 36, 34, 255))
+    add("cave_earth", ex, y0, 32, 32)
+    wx = x0 + 64
+    rect(wx, y0, 32, 32, (20, 52, 70, 255))
+    for i in range(0, 32, 8):
+        rect(wx + i + 2, y0 + 3, 4, 1, (90, 160, 180, 255))
+    add("cave_water", wx, y0, 32, 32)
+
+
+cave_tiles(160, 80)
 # finish flag, 32 x 64, pivot at the pole's foot
 fx = 96
 rect(fx + 4, 48, 3, 64, (90, 60, 30, 255))
