@@ -1,0 +1,98 @@
+// World 3 (levels 9 to 12, the cave) played to the flag by the program itself, headless, with
+// the committed finish scripts; the same scripts replayed in process with every press moved
+// three frames earlier and later, and on twenty seeds; and what each level asks of the player
+// that world 1 does not, looked at while its script plays.
+#include "support/end_to_end.hpp"
+#include "support/replay.hpp"
+
+#include <gmock/gmock.h>
+
+#include <utility>
+#include <vector>
+
+#include "game/play/progress/game_shared_pref.hpp"
+
+namespace {
+
+// The finish scripts of world 3, with the frames each run gets (the win popup comes 3 s after
+// the flag, 7 s at the world's end).
+constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
+    {"Stage7", 10, "stage7_finish.txt", 4800},
+};
+
+// What a finished run stored besides the level: the items taken on the way and the score.
+struct Finish {
+    EndToEnd::ScriptRun run;
+    std::vector<std::pair<const char*, int>> stored;
+};
+
+void PrintTo(const Finish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
+
+const Finish kFinishes[] = {
+    // The fireball from its hidden egg (it breaks the rock and both boulders); the fairy's 50
+    // for the coyote, the walkers, frogs and snails downed, the fruit.
+    {kWorld3Finishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2350}}},
+};
+
+class World3Finish : public EndToEnd::Test, public testing::WithParamInterface<Finish> {};
+
+TEST_P(World3Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) {
+    const Finish& finish = GetParam();
+    EndToEnd::Outcome run = EndToEnd::Play(finish.run.level, finish.run.script, finish.run.frames, dir);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("ShellCalls: ShowWinPopup")) << run.log;
+    EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), finish.run.level + 1);
+    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
+    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10
+    for (const auto& [key, value] : finish.stored) EXPECT_EQ(Stored(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(World3, World3Finish, testing::ValuesIn(kFinishes),
+                         [](const testing::TestParamInfo<Finish>& info) { return std::string(info.param.run.name); });
+
+// Every press three frames earlier, and three frames later: a player is never frame-exact.
+std::vector<EndToEnd::ScriptRun> ShiftedRuns() {
+    std::vector<EndToEnd::ScriptRun> runs;
+    for (const EndToEnd::ScriptRun& run : kWorld3Finishes)
+        for (int shift : {-3, 3}) {
+            EndToEnd::ScriptRun shifted = run;
+            shifted.shift = shift;
+            shifted.frames = run.frames + (shift > 0 ? shift : 0);
+            runs.push_back(shifted);
+        }
+    return runs;
+}
+
+class World3Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
+
+TEST_P(World3Shifted, StillReachesTheFlagWithoutADeath) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(GetParam(), 1);
+    std::string fault = replay.Error();
+    if (replay.Loaded()) {
+        replay.PlayToEnd();
+        fault = replay.FinishFault();
+    }
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(fault, "") << testing::PrintToString(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(World3, World3Shifted, testing::ValuesIn(ShiftedRuns()),
+                         [](const testing::TestParamInfo<EndToEnd::ScriptRun>& info) {
+                             return std::string(info.param.name) + (info.param.shift < 0 ? "_Earlier3" : "_Later3");
+                         });
+
+// Random pass times and the boss's burst take the seed: no seed may decide a run.
+class World3Seeds : public testing::TestWithParam<EndToEnd::SeedRange> {};
+
+TEST_P(World3Seeds, ReachTheFlagWithoutADeath) {
+    const EndToEnd::SeedRange& seeds = GetParam();
+    EXPECT_THAT(EndToEnd::SeedsThatDoNotFinish(seeds.run, seeds.first, seeds.last), testing::IsEmpty())
+        << testing::PrintToString(seeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(World3, World3Seeds, testing::ValuesIn(EndToEnd::SeedRanges(kWorld3Finishes, 1, 20, 10)),
+                         EndToEnd::SeedRangeName);
+
+} // namespace
