@@ -67,15 +67,7 @@ std::vector<EndToEnd::ScriptRun> ShiftedRuns() {
 class World3Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
 
 TEST_P(World3Shifted, StillReachesTheFlagWithoutADeath) {
-    Host::Log::EchoToStderr(false);
-    EndToEnd::Replay replay(GetParam(), 1);
-    std::string fault = replay.Error();
-    if (replay.Loaded()) {
-        replay.PlayToEnd();
-        fault = replay.FinishFault();
-    }
-    Host::Log::EchoToStderr(true);
-    EXPECT_EQ(fault, "") << testing::PrintToString(GetParam());
+    EXPECT_EQ(EndToEnd::FinishFaultOf(GetParam(), 1), "") << testing::PrintToString(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(World3, World3Shifted, testing::ValuesIn(ShiftedRuns()),
