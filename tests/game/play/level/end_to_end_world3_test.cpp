@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/play/hazards/inaminate_rock.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // The finish scripts of world 3, with the frames each run gets (the win popup comes 3 s after
 // the flag, 7 s at the world's end).
 constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
+    {"Stage6", 9, "stage6_finish.txt", 4520},
     {"Stage7", 10, "stage7_finish.txt", 4800},
 };
 
@@ -29,9 +31,11 @@ struct Finish {
 void PrintTo(const Finish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
 
 const Finish kFinishes[] = {
+    // The axe from its egg; the skateboard taken and lost to the rock after it (stored 0 again).
+    {kWorld3Finishes[0], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kSkateBoard, 0}, {GameSharedPref::kScore, 2000}}},
     // The fireball from its hidden egg (it breaks the rock and both boulders); the fairy's 50
     // for the coyote, the walkers, frogs and snails downed, the fruit.
-    {kWorld3Finishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2350}}},
+    {kWorld3Finishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2350}}},
 };
 
 class World3Finish : public EndToEnd::Test, public testing::WithParamInterface<Finish> {};
@@ -86,5 +90,51 @@ TEST_P(World3Seeds, ReachTheFlagWithoutADeath) {
 
 INSTANTIATE_TEST_SUITE_P(World3, World3Seeds, testing::ValuesIn(EndToEnd::SeedRanges(kWorld3Finishes, 1, 20, 10)),
                          EndToEnd::SeedRangeName);
+
+using World3Death = EndToEnd::Test;
+
+TEST_F(World3Death, RunningIntoStage6sFirstGapCostsALife) {
+    EndToEnd::Outcome run = EndToEnd::Play(9, "stage6_fall.txt", 700, dir);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(run.Logged("ShellCalls: ShowSaveLifePopup")) << run.log;
+    EXPECT_FALSE(run.Logged("ShowWinPopup")) << run.log;
+    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
+    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 9);
+}
+
+// Where along the level the first frame came at which `holds` was true, frame by frame from
+// the replay's current frame to `last`; -1 (and x -1) when it never did.
+template <class Holds>
+std::pair<int, float> FirstFrame(EndToEnd::Replay& replay, int last, Holds holds) {
+    for (int frame = replay.Played() + 1; frame <= last; ++frame) {
+        replay.StepTo(frame);
+        if (holds()) return {frame, replay.Hero()->Transform().Position().x};
+    }
+    return {-1, -1.0f};
+}
+
+int Rocks(Host::Engine& engine) { return static_cast<int>(engine.FindObjectsOfType<InaminateRock>().size()); }
+
+TEST(World3Stage6, TheSkateboardTakesTheRocksHitAndTheRunGoesOn) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld3Finishes[0], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    Torvik* hero = replay.Hero();
+    ASSERT_NE(hero, nullptr);
+    const int rocks = Rocks(replay.GetEngine()); // the rocks at x 40 and 112
+    auto [boarded, boardedAt] = FirstFrame(replay, 2600, [&] { return hero->IsSkateBoard(); });
+    ASSERT_GT(boarded, 0) << "the skateboard was never taken";
+    EXPECT_NEAR(boardedAt, 106, 3); // at its egg (x 104), past the lake
+    EXPECT_EQ(replay.Stored(GameSharedPref::kSkateBoard), 1);
+    auto [lost, lostAt] = FirstFrame(replay, 2600, [&] { return !hero->IsSkateBoard(); });
+    ASSERT_GT(lost, 0) << "the board was never lost";
+    EXPECT_NEAR(lostAt, 111.5, 1.5); // at the rock
+    EXPECT_EQ(Rocks(replay.GetEngine()), rocks - 1) << "the board's hit breaks the rock";
+    EXPECT_EQ(replay.Stored(GameSharedPref::kSkateBoard), 0);
+    EXPECT_FALSE(hero->IsDeath());
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
 
 } // namespace
