@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/play/enemies/boss.hpp"
 #include "game/play/hazards/inaminate_rock.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
+#include "host/physics/rigidbody2d.hpp"
 
 namespace {
 
@@ -20,6 +22,7 @@ namespace {
 constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
     {"Stage6", 9, "stage6_finish.txt", 4520},
     {"Stage7", 10, "stage7_finish.txt", 4800},
+    {"Stage9", 12, "stage9_finish.txt", 4650},
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
@@ -36,6 +39,8 @@ const Finish kFinishes[] = {
     // The fireball from its hidden egg (it breaks the rock and both boulders); the fairy's 50
     // for the coyote, the walkers, frogs and snails downed, the fruit.
     {kWorld3Finishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2350}}},
+    // The axe from its egg, carried to the boss; the boss gives no points.
+    {kWorld3Finishes[2], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kScore, 1700}}},
 };
 
 class World3Finish : public EndToEnd::Test, public testing::WithParamInterface<Finish> {};
@@ -132,6 +137,40 @@ TEST(World3Stage6, TheSkateboardTakesTheRocksHitAndTheRunGoesOn) {
     EXPECT_EQ(Rocks(replay.GetEngine()), rocks - 1) << "the board's hit breaks the rock";
     EXPECT_EQ(replay.Stored(GameSharedPref::kSkateBoard), 0);
     EXPECT_FALSE(hero->IsDeath());
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
+
+int BossPieces(Host::Engine& engine) {
+    int n = 0;
+    for (Host::Rigidbody2D* body : engine.FindObjectsOfType<Host::Rigidbody2D>())
+        if (body->GameObject().Name() == Boss::kPieceName) ++n;
+    return n;
+}
+
+// The world's boss is stronger and quicker than world 1's (5 hits, a stone every 3 s); the
+// script's axes burst it before the flag. On the way the last rock hurts the hero.
+TEST(World3Stage9, TheAxesBurstTheNineHitBossBeforeTheFlag) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld3Finishes[2], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    Torvik* hero = replay.Hero();
+    ASSERT_NE(hero, nullptr);
+    replay.StepTo(3000); // past the first rock's jump, before the last rock (x 178)
+    auto [hurt, hurtAt] = FirstFrame(replay, 3600, [&] { return hero->IsHurt(); });
+    ASSERT_GT(hurt, 0) << "the last rock did not hurt the hero";
+    EXPECT_NEAR(hurtAt, 177.8, 1.5);
+    replay.StepTo(3560); // the hero has passed the boss's area, before his axes reach it
+    const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->Hp, 9);
+    EXPECT_EQ(boss->fireRate, 2);
+    EXPECT_EQ(BossPieces(replay.GetEngine()), 0);
+    replay.StepTo(3960); // the script walks on
+    EXPECT_EQ(replay.GetEngine().FindObjectOfType<Boss>(), nullptr);
+    EXPECT_EQ(BossPieces(replay.GetEngine()), Boss::kPieces);
+    EXPECT_FALSE(replay.Won()) << "the flag is behind the boss";
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
