@@ -17,9 +17,10 @@ A source has three sections:
             and ChangePath left=N right=M (a 1 x 12 area that puts the camera on path M when
             the hero leaves it on its right, on path N when he leaves it on its left).
   [objects] <kind> <settings>:
-              level    numberBars=N Bg=NAME MusicType=KIND [Tiles=SET]
+              level    numberBars=N Bg=NAME MusicType=KIND [Tiles=THEME]
                        (Bg names the play scene's background; KIND is Jungle, Sea, Cave or
-                       NightJungle; SET names the ground and water sprites, see TILE_SETS)
+                       NightJungle; THEME picks the ground's sprites ground_THEME and
+                       earth_THEME, e.g. sea; without it grass and earth)
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
@@ -45,11 +46,6 @@ FIXED = set("#~HF.")
 # the rest stand on their root.
 CENTRE_ROOTED = ("Item", "Flower", "enm_", "Follow", "HiddenEgg")
 TOP_ROOTED = ("Icicle",)
-# The sprites of the ground's top row, the ground under it and the death water, by tile set.
-TILE_SETS = {
-    "": {"top": "ground", "below": "earth", "water": "water"},
-    "cave": {"top": "cave_ground", "below": "cave_earth", "water": "cave_water"},
-}
 
 
 def parse(path):
@@ -218,14 +214,6 @@ def place(lv, src, kind, words, x, y):
     return obj
 
 
-def tile_set(src, objects):
-    """The ground and water sprites the level's `level` line asks for (Tiles=SET)."""
-    name = next((settings(words).get("Tiles", "") for kind, words in objects if kind == "level"), "")
-    if name not in TILE_SETS:
-        sys.exit(f"{src}: unknown tile set {name!r} (known: {', '.join(n for n in TILE_SETS if n)})")
-    return TILE_SETS[name]
-
-
 def change_path(words, x, y):
     """A camera path switch: leaving the area on its right side puts the camera on path
     `right`, on its left side on path `left`."""
@@ -237,7 +225,7 @@ def change_path(words, x, y):
                            {"type": "CameraPath::TriggerChangePath", "fields": {"pathOptions": options}}]}
 
 
-def built_in(lv, kind, words, x, y, tiles):
+def built_in(lv, kind, words, x, y, top_tile):
     if kind == "BossIn":
         return {"name": "BossIn", "tag": "BossIn", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
                 "components": [trigger(1, 12, (0, 6))]}
@@ -250,25 +238,32 @@ def built_in(lv, kind, words, x, y, tiles):
         return {"name": "EnemyLevelController", "position": [x, y, 0], "components": [{"type": "EnemyLevelController"}]}
     if kind == "Ground":
         return {"name": "Ground", "position": [x, y, 0], "components": [
-            {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite(tiles["top"])]}
+            {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite(top_tile)]}
     return None
+
+
+def ground_tiles(objects):
+    """The sprites of the ground's top cells and of the cells under them: the level line's
+    Tiles=NAME picks a theme's pair ("ground_NAME", "earth_NAME"); without it, grass and earth."""
+    theme = next((settings(words).get("Tiles") for kind, words in objects if kind == "level"), None)
+    return ("ground_" + theme, "earth_" + theme) if theme else ("ground", "earth")
 
 
 def build(src, rows, legend, objects):
     lv = Level(src.stem, rows)
-    tiles = tile_set(src.name, objects)
     children = []
+    top_tile, inner_tile = ground_tiles(objects)
     for ch, r, c, w in lv.runs("#"):
         x, y = lv.cell(c, r)
         top = r == 0 or rows[r - 1][c] != "#"
         children.append({"name": "Ground", "position": [x + (w - 1) / 2, y, 0], "components": [
             {"type": "Host::BoxCollider2D", "fields": {"size": [w, 1]}},
-            sprite(tiles["top"] if top else tiles["below"], w, 1)]})
+            sprite(top_tile if top else inner_tile, w, 1)]})
     for ch, r, c, w in lv.runs("~"):
         x, y = lv.cell(c, r)
         # The zone reaches well below the water, so a falling hero cannot pass it in one step.
         children.append({"name": "AreaDeath", "layer": TRIGGER_LAYER, "position": [x + (w - 1) / 2, y, 0],
-                         "components": [trigger(w, 3, (0, -1)), {"type": "AreaDeath"}, sprite(tiles["water"], w, 1, 1)]})
+                         "components": [trigger(w, 3, (0, -1)), {"type": "AreaDeath"}, sprite("water", w, 1, 1)]})
     hero = finish = None
     for r, row in enumerate(rows):
         for c, ch in enumerate(row):
@@ -279,7 +274,7 @@ def build(src, rows, legend, objects):
                 finish = (x, y)
             elif ch in legend:
                 kind, words = legend[ch]
-                children.append(built_in(lv, kind, words, x, y, tiles) or place(lv, src.name, kind, words, x, y))
+                children.append(built_in(lv, kind, words, x, y, top_tile) or place(lv, src.name, kind, words, x, y))
     level = {}
     controls = {}
     for kind, words in objects:

@@ -1,10 +1,7 @@
 #!/usr/bin/env python3
-"""What tools/make_level.py makes of a small level source: the ground and water sprites of the
-tile set its `level` line names, and the camera path switch (the built-in ChangePath). Each case
-writes a source into a scratch folder and reads the template the tool builds from it.
+"""What tools/make_level.py makes of the built-in ChangePath, the camera path switch: a small
+level source written into a scratch folder, and the template the tool builds from it.
 Standard library only."""
-import contextlib
-import io
 import pathlib
 import sys
 import tempfile
@@ -28,32 +25,6 @@ def template(level_line, legend="c ChangePath left=0 right=2"):
         src = pathlib.Path(tmp) / "Probe.level"
         src.write_text(ROWS + "[legend]\n" + legend + "\n[objects]\n" + level_line + "\n")
         return make_level.build(src, *make_level.parse(src))["objects"][0]
-
-
-def sprites(level, name):
-    """The sprite of each child called `name`, left to right."""
-    kids = sorted((c for c in level["children"] if c["name"] == name), key=lambda c: c["position"][0])
-    return [next(k["fields"]["sprite"] for k in c["components"] if k["type"] == "Host::SpriteRenderer") for c in kids]
-
-
-class TileSets(unittest.TestCase):
-    def test_the_level_line_picks_the_ground_and_water_sprites(self):
-        cases = [
-            ("level numberBars=8", "ground", "earth", "water"),
-            ("level numberBars=8 Tiles=cave", "cave_ground", "cave_earth", "cave_water"),
-        ]
-        for line, top, below, water in cases:
-            with self.subTest(line=line):
-                level = template(line)
-                # The top row's pieces either side of the water, then the full row under them.
-                self.assertEqual(sprites(level, "Ground"),
-                                 ["game/sprites/" + s for s in (top, below, top)])
-                self.assertEqual(sprites(level, "AreaDeath"), ["game/sprites/" + water])
-
-    def test_an_unknown_tile_set_stops_the_tool_naming_it(self):
-        with contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit) as stop:
-            template("level Tiles=lava")
-        self.assertIn("'lava'", str(stop.exception.code))
 
 
 class ChangePath(unittest.TestCase):
