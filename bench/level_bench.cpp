@@ -1,6 +1,7 @@
-// One frame of the first level in steady play, headless: the play scene with its HUD, the path
-// camera, the level's objects and the hero played by the level's committed finish script
-// (frames 120 to 720: eggs, water, the first snail, rock and walker, axes in flight).
+// One frame of a level in steady play, headless: the play scene with its HUD, the path camera,
+// the level's objects and the hero played by the level's committed finish script. The first
+// level over frames 120 to 720 (eggs, water, the first snail, rock and walker, axes in flight),
+// and world 3's longest, most crowded level and its boss fight.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,31 +16,45 @@
 
 namespace {
 
-void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
-    constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
+// Plays `level` with its finish script for `warmUp` frames, then times one frame per iteration.
+void LevelFrame(benchmark::State& state, int level, const char* script, int warmUp, bool drawing) {
     Host::EngineConfig config;
     config.dataDir = ":memory:";
     config.seed = 1;
     Host::Engine engine(config);
     Host::Layers::LoadFromFile(engine.AssetPath("layers.json"));
     Host::AppOptions options;
-    options.level = 1;
+    options.level = level;
     Game::Setup(engine, options);
     engine.Service<Host::Renderer>().Drawing(drawing);
     std::string error;
-    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/stage1_1_finish.txt"), error) ||
+    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath(std::string("input/") + script), error) ||
         !engine.LoadSceneNow(Constants::MainGameScene)) {
         state.SkipWithError(("no play scene: " + error).c_str());
         return;
     }
-    for (int i = 0; i < kWarmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
+    for (int i = 0; i < warmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
     Bench::StepFrames(state, engine);
+}
+
+void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
+    constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
+    LevelFrame(state, 1, "stage1_1_finish.txt", kWarmUp, drawing);
 }
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen
 // surface as for a screenshot.
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, headless, false)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// World 3: Stage7 is its longest and most crowded level (250 cells; 10 enemies, 9 hazards, three
+// platforms), timed over the lake (frames 1800 to 2400: both moving platforms and the dropping
+// one, the fairy following, fireballs in flight); Stage9's boss fight (frames 3600 to 3900: the
+// boss's stones, the axes, the burst into its pieces).
+void BM_Stage7Frame(benchmark::State& state) { LevelFrame(state, 10, "stage7_finish.txt", 1800, false); }
+void BM_Stage9BossFrame(benchmark::State& state) { LevelFrame(state, 12, "stage9_finish.txt", 3600, false); }
+BENCHMARK(BM_Stage7Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Stage9BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 } // namespace
 
