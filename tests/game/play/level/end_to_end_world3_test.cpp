@@ -7,10 +7,14 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "game/play/camera/camera_script.hpp"
 #include "game/play/enemies/boss.hpp"
+#include "game/play/enemies/enemy_path.hpp"
 #include "game/play/hazards/inaminate_rock.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "host/physics/rigidbody2d.hpp"
@@ -22,6 +26,7 @@ namespace {
 constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
     {"Stage6", 9, "stage6_finish.txt", 4520},
     {"Stage7", 10, "stage7_finish.txt", 4800},
+    {"Stage8", 11, "stage8_finish.txt", 5000},
     {"Stage9", 12, "stage9_finish.txt", 4650},
 };
 
@@ -39,8 +44,11 @@ const Finish kFinishes[] = {
     // The fireball from its hidden egg (it breaks the rock and both boulders); the fairy's 50
     // for the coyote, the walkers, frogs and snails downed, the fruit.
     {kWorld3Finishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2350}}},
+    // The extra-life doll's life (11), the control pad from its egg, the axe.
+    {kWorld3Finishes[2], {{GameSharedPref::kLife, 11}, {GameSharedPref::kControlPad, 1}, {GameSharedPref::kStoneAxe, 1},
+                          {GameSharedPref::kScore, 2900}}},
     // The axe from its egg, carried to the boss; the boss gives no points.
-    {kWorld3Finishes[2], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kScore, 1700}}},
+    {kWorld3Finishes[3], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kScore, 1700}}},
 };
 
 class World3Finish : public EndToEnd::Test, public testing::WithParamInterface<Finish> {};
@@ -153,7 +161,7 @@ int BossPieces(Host::Engine& engine) {
 // script's axes burst it before the flag. On the way the last rock hurts the hero.
 TEST(World3Stage9, TheAxesBurstTheNineHitBossBeforeTheFlag) {
     Host::Log::EchoToStderr(false);
-    EndToEnd::Replay replay(kWorld3Finishes[2], 1);
+    EndToEnd::Replay replay(kWorld3Finishes[3], 1);
     ASSERT_TRUE(replay.Loaded()) << replay.Error();
     Torvik* hero = replay.Hero();
     ASSERT_NE(hero, nullptr);
@@ -174,6 +182,59 @@ TEST(World3Stage9, TheAxesBurstTheNineHitBossBeforeTheFlag) {
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// Stage8's camera: the ChangePath areas at the ledge's ends put it on the ledge's higher path
+// (2) and back (0), the sky passage on the sky walk's (1), the walk's end back on the ground's.
+TEST(World3Stage8, TheCameraTakesTheLedgesPathAndTheSkyWalksAndComesBack) {
+    struct Moment {
+        int frame;
+        const char* where;
+        int path;
+    };
+    const Moment moments[] = {
+        {900, "on the ground before the ledge", 0},  {1260, "on the ledge", 2},
+        {1900, "past the ledge", 0},                 {2600, "on the sky walk", 1},
+        {3400, "back on the ground", 0},
+    };
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld3Finishes[2], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    for (const Moment& moment : moments) {
+        replay.StepTo(moment.frame);
+        const CameraPath::CameraScript* camera = CameraPath::CameraScript::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->actualPathIndex, moment.path) << moment.where << " (frame " << moment.frame << ")";
+    }
+    Host::Log::EchoToStderr(true);
+}
+
+// The pass time the EnemyLevelController gave each of Stage8's flyers on `seed`, by kind.
+std::map<std::string, float> PassTimes(uint64_t seed) {
+    EndToEnd::Replay replay(kWorld3Finishes[2], seed);
+    replay.StepTo(60); // the controller draws them 0.2 s after the start
+    std::map<std::string, float> times;
+    for (const EnemyPath* flyer : replay.GetEngine().FindObjectsOfType<EnemyPath>())
+        for (const char* kind : {"enm_drusk", "enm_octopi", "enm_vurlo"})
+            if (flyer->GameObject().Name().find(kind) != std::string::npos) times[kind] = flyer->timeRun;
+    return times;
+}
+
+TEST(World3Stage8, TheFlyersPassTimesAreDrawnPerSeedWithinTheirKindsRanges) {
+    struct Range {
+        const char* kind;
+        float min, max;
+    };
+    const Range ranges[] = {{"enm_drusk", 2.5f, 3.2f}, {"enm_octopi", 1, 1.5f}, {"enm_vurlo", 1.5f, 2.5f}};
+    Host::Log::EchoToStderr(false);
+    const std::map<std::string, float> one = PassTimes(1), two = PassTimes(2);
+    Host::Log::EchoToStderr(true);
+    ASSERT_EQ(one.size(), 3u);
+    EXPECT_NE(one, two) << "the seed draws the pass times";
+    for (const Range& range : ranges) {
+        EXPECT_GE(one.at(range.kind), range.min) << range.kind;
+        EXPECT_LE(one.at(range.kind), range.max) << range.kind;
+    }
 }
 
 } // namespace
