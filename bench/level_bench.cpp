@@ -1,7 +1,7 @@
 // One frame of a level in steady play, headless: the play scene with its HUD, the path camera,
 // the level's objects and the hero played by the level's committed finish script. The first
 // level over frames 120 to 720 (eggs, water, the first snail, rock and walker, axes in flight),
-// and world 3's longest, most crowded level and its boss fight.
+// and world 3's longest level, its most crowded one and its boss fight.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,12 +47,16 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, headless, false)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// World 3: Stage7 is its longest and most crowded level (250 cells; 10 enemies, 9 hazards, three
-// platforms), timed over the lake (frames 1800 to 2400: both moving platforms and the dropping
-// one, the fairy following, fireballs in flight); Stage9's boss fight (frames 3600 to 3900: the
-// boss's stones, the axes, the burst into its pieces).
+// World 3: Stage8 is its longest level (270 cells), timed over the sky passage (frames 2200 to
+// 2800: the lift, the sky walk with its walker and circling vurlo, the camera's path switch);
+// Stage7 its most crowded (10 enemies, 9 hazards, three platforms in one lake), timed over the
+// lake (frames 1800 to 2400: both moving platforms and the dropping one, the fairy following,
+// fireballs in flight); Stage9's boss fight (frames 3600 to 3900: the boss's stones, the axes,
+// the burst into its pieces).
+void BM_Stage8Frame(benchmark::State& state) { LevelFrame(state, 11, "stage8_finish.txt", 2200, false); }
 void BM_Stage7Frame(benchmark::State& state) { LevelFrame(state, 10, "stage7_finish.txt", 1800, false); }
 void BM_Stage9BossFrame(benchmark::State& state) { LevelFrame(state, 12, "stage9_finish.txt", 3600, false); }
+BENCHMARK(BM_Stage8Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage7Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage9BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
