@@ -1,7 +1,6 @@
 // One frame of a level in steady play, headless: the play scene with its HUD, the path camera,
 // the level's objects and the hero played by the level's committed finish script. The first
-// level over frames 120 to 720 (eggs, water, the first snail, rock and walker, axes in flight),
-// and world 3's longest level, its most crowded one and its boss fight.
+// level: frames 120 to 720 (eggs, water, the first snail, rock and walker, axes in flight).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,8 +15,9 @@
 
 namespace {
 
-// Plays `level` with its finish script for `warmUp` frames, then times one frame per iteration.
-void LevelFrame(benchmark::State& state, int level, const char* script, int warmUp, bool drawing) {
+// Plays `level` with its finish script up to `warmUp` (its first pooled objects and sounds),
+// then times the frames after it.
+void LevelFrames(benchmark::State& state, int level, const char* script, int warmUp, bool drawing) {
     Host::EngineConfig config;
     config.dataDir = ":memory:";
     config.seed = 1;
@@ -38,9 +38,9 @@ void LevelFrame(benchmark::State& state, int level, const char* script, int warm
 }
 
 void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
-    constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
-    LevelFrame(state, 1, "stage1_1_finish.txt", kWarmUp, drawing);
+    LevelFrames(state, 1, "stage1_1_finish.txt", 120, drawing);
 }
+
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen
 // surface as for a screenshot.
@@ -53,9 +53,9 @@ BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)-
 // lake (frames 1800 to 2400: both moving platforms and the dropping one, the fairy following,
 // fireballs in flight); Stage9's boss fight (frames 3600 to 3900: the boss's stones, the axes,
 // the burst into its pieces).
-void BM_Stage8Frame(benchmark::State& state) { LevelFrame(state, 11, "stage8_finish.txt", 2200, false); }
-void BM_Stage7Frame(benchmark::State& state) { LevelFrame(state, 10, "stage7_finish.txt", 1800, false); }
-void BM_Stage9BossFrame(benchmark::State& state) { LevelFrame(state, 12, "stage9_finish.txt", 3600, false); }
+void BM_Stage8Frame(benchmark::State& state) { LevelFrames(state, 11, "stage8_finish.txt", 2200, false); }
+void BM_Stage7Frame(benchmark::State& state) { LevelFrames(state, 10, "stage7_finish.txt", 1800, false); }
+void BM_Stage9BossFrame(benchmark::State& state) { LevelFrames(state, 12, "stage9_finish.txt", 3600, false); }
 BENCHMARK(BM_Stage8Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage7Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage9BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -159,15 +159,18 @@ private:
     int played_ = 0;
 };
 
-// Empty when `run` finishes on `seed` as a finish script must, else what went wrong (see
-// Replay::FinishFault); the run's log is kept off stderr.
+// Empty when `run` on `seed` finished as a finish script must, else what went wrong; the
+// program's log is kept off stderr while it plays.
 inline std::string FinishFaultOf(const ScriptRun& run, uint64_t seed) {
     Host::Log::EchoToStderr(false);
-    Replay replay(run, seed);
-    std::string fault = replay.Error();
-    if (replay.Loaded()) {
-        replay.PlayToEnd();
-        fault = replay.FinishFault();
+    std::string fault;
+    {
+        Replay replay(run, seed);
+        fault = replay.Error();
+        if (replay.Loaded()) {
+            replay.PlayToEnd();
+            fault = replay.FinishFault();
+        }
     }
     Host::Log::EchoToStderr(true);
     return fault;
