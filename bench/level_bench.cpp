@@ -1,8 +1,8 @@
-// One frame of the first level in steady play, headless: the app started from its menu (the
-// start-up object with the built-in configuration and the ad networks' stand-ins), then the play
-// scene with its HUD and a banner up, the path camera, the level's objects and the hero played by
-// the level's committed finish script (frames 120 to 720: eggs, water, the first snail, rock and
-// walker, axes in flight).
+// One frame of a level in steady play, headless: the app started from its menu (the start-up
+// object with the built-in configuration and the ad networks' stand-ins), then the play scene
+// with its HUD and a banner up, the path camera, the level's objects and the hero played by the
+// level's committed finish script. The first level: frames 120 to 720 (eggs, water, the first
+// snail, rock and walker, axes in flight).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,15 +19,16 @@
 
 namespace {
 
-void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
-    constexpr int kWarmUp = 120; // the level's start, its first pooled objects and sounds
+// Plays `level` with its finish script up to `warmUp` (its first pooled objects and sounds),
+// then times the frames after it.
+void LevelFrames(benchmark::State& state, int level, const char* script, int warmUp, bool drawing) {
     Host::EngineConfig config;
     config.dataDir = ":memory:";
     config.seed = 1;
     Host::Engine engine(config);
     Host::Layers::LoadFromFile(engine.AssetPath("layers.json"));
     Host::AppOptions options;
-    options.level = 1;
+    options.level = level;
     Game::Setup(engine, options);
     engine.Service<Host::Renderer>().Drawing(drawing);
     if (!engine.LoadSceneNow(Constants::MenuScene)) {
@@ -36,12 +37,12 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
     }
     for (int i = 0; i < 10; ++i) engine.Step(Host::Engine::kHeadlessFrame);
     std::string error;
-    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath("input/stage1_1_finish.txt"), error) ||
+    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath(std::string("input/") + script), error) ||
         !engine.LoadSceneNow(Constants::MainGameScene)) {
         state.SkipWithError(("no play scene: " + error).c_str());
         return;
     }
-    for (int i = 0; i < kWarmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
+    for (int i = 0; i < warmUp; ++i) engine.Step(Host::Engine::kHeadlessFrame);
     // The play scene hides the banner; put it up as the result popups do.
     if (auto* ads = VelmoGame::DaxAdsManager::Instance()) ads->ShowBanner("game");
     engine.Step(Host::Engine::kHeadlessFrame);
@@ -52,11 +53,29 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
     }
     Bench::StepFrames(state, engine);
 }
+
+void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
+    LevelFrames(state, 1, "stage1_1_finish.txt", 120, drawing);
+}
+
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen
 // surface as for a screenshot.
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, headless, false)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK_CAPTURE(BM_Stage1_1Frame, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// World 3: Stage8 is its longest level (270 cells), timed over the sky passage (frames 2200 to
+// 2800: the lift, the sky walk with its walker and circling vurlo, the camera's path switch);
+// Stage7 its most crowded (10 enemies, 9 hazards, three platforms in one lake), timed over the
+// lake (frames 1800 to 2400: both moving platforms and the dropping one, the fairy following,
+// fireballs in flight); Stage9's boss fight (frames 3600 to 3900: the boss's stones, the axes,
+// the burst into its pieces).
+void BM_Stage8Frame(benchmark::State& state) { LevelFrames(state, 11, "stage8_finish.txt", 2200, false); }
+void BM_Stage7Frame(benchmark::State& state) { LevelFrames(state, 10, "stage7_finish.txt", 1800, false); }
+void BM_Stage9BossFrame(benchmark::State& state) { LevelFrames(state, 12, "stage9_finish.txt", 3600, false); }
+BENCHMARK(BM_Stage8Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Stage7Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Stage9BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 } // namespace
 

@@ -13,11 +13,14 @@ A source has three sections:
             they parse as JSON, else "x,y" pairs, "x,y;x,y" lists of points, or plain text.
             Built-in kinds: BossIn (the boss's wake-up area, 1 x 12 cells up from the cell),
             CheckPoint (a check point area), Ground (an extra solid cell, e.g. on top of a
-            platform's path) and EnemyLevelController (gives the path flyers random pass times).
+            platform's path), EnemyLevelController (gives the path flyers random pass times)
+            and ChangePath left=N right=M (a 1 x 12 area that puts the camera on path M when
+            the hero leaves it on its right, on path N when he leaves it on its left).
   [objects] <kind> <settings>:
-              level    numberBars=N Bg=NAME MusicType=KIND
+              level    numberBars=N Bg=NAME MusicType=KIND [Tiles=THEME]
                        (Bg names the play scene's background; KIND is Jungle, Sea, Cave or
-                       NightJungle)
+                       NightJungle; THEME picks the ground's sprites ground_THEME and
+                       earth_THEME, e.g. sea; without it grass and earth)
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
@@ -211,30 +214,51 @@ def place(lv, src, kind, words, x, y):
     return obj
 
 
-def built_in(lv, kind, words, x, y):
+def change_path(words, x, y):
+    """A camera path switch: leaving the area on its right side puts the camera on path
+    `right`, on its left side on path `left`."""
+    paths = settings(words)
+    options = [{"playerSide": side, "pathIndex": int(paths[key])}
+               for key, side in (("right", 1), ("left", 0)) if key in paths]
+    return {"name": "ChangePath", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
+            "components": [trigger(1, 12, (0, 6)),
+                           {"type": "CameraPath::TriggerChangePath", "fields": {"pathOptions": options}}]}
+
+
+def built_in(lv, kind, words, x, y, top_tile):
     if kind == "BossIn":
         return {"name": "BossIn", "tag": "BossIn", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
                 "components": [trigger(1, 12, (0, 6))]}
     if kind == "CheckPoint":
         return {"name": "CheckPoint", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
                 "components": [trigger(1, 12, (0, 6)), {"type": "CheckPoint"}]}
+    if kind == "ChangePath":
+        return change_path(words, x, y)
     if kind == "EnemyLevelController":
         return {"name": "EnemyLevelController", "position": [x, y, 0], "components": [{"type": "EnemyLevelController"}]}
     if kind == "Ground":
         return {"name": "Ground", "position": [x, y, 0], "components": [
-            {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite("ground")]}
+            {"type": "Host::BoxCollider2D", "fields": {"size": [1, 1]}}, sprite(top_tile)]}
     return None
+
+
+def ground_tiles(objects):
+    """The sprites of the ground's top cells and of the cells under them: the level line's
+    Tiles=NAME picks a theme's pair ("ground_NAME", "earth_NAME"); without it, grass and earth."""
+    theme = next((settings(words).get("Tiles") for kind, words in objects if kind == "level"), None)
+    return ("ground_" + theme, "earth_" + theme) if theme else ("ground", "earth")
 
 
 def build(src, rows, legend, objects):
     lv = Level(src.stem, rows)
     children = []
+    top_tile, inner_tile = ground_tiles(objects)
     for ch, r, c, w in lv.runs("#"):
         x, y = lv.cell(c, r)
         top = r == 0 or rows[r - 1][c] != "#"
         children.append({"name": "Ground", "position": [x + (w - 1) / 2, y, 0], "components": [
             {"type": "Host::BoxCollider2D", "fields": {"size": [w, 1]}},
-            sprite("ground" if top else "earth", w, 1)]})
+            sprite(top_tile if top else inner_tile, w, 1)]})
     for ch, r, c, w in lv.runs("~"):
         x, y = lv.cell(c, r)
         # The zone reaches well below the water, so a falling hero cannot pass it in one step.
@@ -250,7 +274,7 @@ def build(src, rows, legend, objects):
                 finish = (x, y)
             elif ch in legend:
                 kind, words = legend[ch]
-                children.append(built_in(lv, kind, words, x, y) or place(lv, src.name, kind, words, x, y))
+                children.append(built_in(lv, kind, words, x, y, top_tile) or place(lv, src.name, kind, words, x, y))
     level = {}
     controls = {}
     for kind, words in objects:

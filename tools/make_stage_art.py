@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the play scene's art into one atlas: the hero (idle, walk, jump, attack, hurt, death,
-skateboard), the ground, the finish flag, the death-zone water and the HUD (energy segment,
+skateboard), the ground and the cave levels' ground ("Tiles=cave" of tools/make_level.py),
+the finish flag, the death-zone water and the HUD (energy segment,
 life and level icons, touch buttons). Writes assets/game/sprites.png with its clip table
 assets/game/sprites.atlas.json, the hero's state machine assets/game/torvik.controller.json
 and the skateboard override set assets/game/torvik_skate.overrides.json.
@@ -142,6 +143,48 @@ rect(wx, gy, 32, 32, (40, 90, 200, 255))
 for i in range(0, 32, 8):
     rect(wx + i, gy + 2, 5, 2, (150, 200, 255, 255))
 add("water", wx, gy, 32, 32)
+# the sea levels' ground: pale sand with a wet rim and shells on top, darker sand with pebbles
+# and a shell fossil below (sprites ground_sea and earth_sea; the level's "Tiles=sea")
+sx, sy = 0, 80
+rect(sx, sy, 32, 32, (214, 180, 110, 255))
+for i in range(0, 32, 4):
+    rect(sx + i, sy + 12 + (i * 5) % 16, 2, 2, (185, 150, 90, 255))
+rect(sx, sy, 32, 7, (240, 220, 160, 255))
+rect(sx, sy + 7, 32, 1, (170, 140, 85, 255))
+for i in range(1, 32, 6):
+    rect(sx + i, sy, 3, 1, (255, 255, 255, 255))  # foam left by the waves
+rect(sx + 9, sy + 3, 3, 2, (240, 130, 120, 255))    # a shell
+rect(sx + 22, sy + 2, 2, 2, (250, 170, 80, 255))
+add("ground_sea", sx, sy, 32, 32)
+rect(sx + 32, sy, 32, 32, (196, 160, 95, 255))
+for i in range(0, 32, 4):
+    rect(sx + 32 + i, sy + 4 + (i * 11) % 24, 2, 2, (160, 125, 75, 255))
+for a in range(5):
+    px(sx + 32 + 14 + a, sy + 18 - abs(a - 2), (230, 210, 170, 255))  # a fossil shell's ridge
+add("earth_sea", sx + 32, sy, 32, 32)
+def cave_tiles(x0, y0):
+    """The cave levels' ground (the level's "Tiles=cave"): a rock floor with a pale, cracked top
+    and glints of crystal (ground_cave), and the dark rock under it (earth_cave); 32 x 32 each,
+    side by side."""
+    rock, crack = (88, 74, 66, 255), (58, 48, 44, 255)
+    rect(x0, y0, 32, 32, rock)
+    for i in range(0, 32, 5):
+        rect(x0 + i, y0 + 12 + (i * 7) % 16, 3, 1, crack)
+    rect(x0, y0, 32, 6, (140, 126, 112, 255))
+    for i in range(0, 32, 4):
+        px(x0 + i, y0 + 6, crack)
+        px(x0 + i + 1, y0 + 5 - i % 3, (110, 98, 88, 255))
+    for cx, cy in ((7, 20), (22, 26)):
+        rect(x0 + cx, y0 + cy, 2, 2, (150, 215, 235, 255))
+    add("ground_cave", x0, y0, 32, 32)
+    ex = x0 + 32
+    rect(ex, y0, 32, 32, (62, 52, 48, 255))
+    for i in range(0, 32, 4):
+        rect(ex + i, y0 + 3 + (i * 11) % 26, 2, 2, (44, 36, 34, 255))
+    add("earth_cave", ex, y0, 32, 32)
+
+
+cave_tiles(160, 80)
 # finish flag, 32 x 64, pivot at the pole's foot
 fx = 96
 rect(fx + 4, 48, 3, 64, (90, 60, 30, 255))
