@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "host/render/texture.hpp"
 #include "virtual_display.hpp"
 
@@ -16,6 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The torvik program of the same build: <build>/game/torvik beside <build>/tests/host_tests.
+// A file in the temporary folder that no other test process (another build's run) shares.
+fs::path TempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("torvik_" + std::to_string(getpid()) + "_" + name);
+}
+
 fs::path Program() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -72,7 +79,7 @@ void ExpectSampleVisible(const Host::Texture& shot) {
 TEST(SampleScene, HeadlessScreenshotShowsTheSpritesAndTheLabel) {
     fs::path program = Program();
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
-    fs::path shot = fs::temp_directory_path() / "torvik_sample_headless.png";
+    fs::path shot = TempFile("sample_headless.png");
     fs::remove(shot);
     std::string out;
     int rc = RunCommand(
@@ -87,7 +94,7 @@ TEST(SampleScene, HeadlessScreenshotShowsTheSpritesAndTheLabel) {
 TEST(SampleScene, ABadInputScriptStopsTheProgramWithTheLine) {
     fs::path program = Program();
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
-    fs::path script = fs::temp_directory_path() / "torvik_sample_bad_input.txt";
+    fs::path script = TempFile("sample_bad_input.txt");
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(f);
     std::fputs("1 key down Z\n2 key hold Z\n", f);
@@ -104,7 +111,7 @@ TEST(SampleScene, OpensARealWindowUnderAVirtualDisplay) {
     fs::path program = Program();
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
     if (!VirtualDisplay::Available()) GTEST_SKIP() << "xvfb-run is not installed";
-    fs::path shot = fs::temp_directory_path() / "torvik_sample_window.png";
+    fs::path shot = TempFile("sample_window.png");
     fs::remove(shot);
     std::string command =
         VirtualDisplay::Command(120) + program.string() + " --scene Sample --frames 30 --screenshot " + shot.string();
@@ -124,14 +131,14 @@ TEST(SampleScene, AWindowWithoutAGraphicsCardShowsTheHeadlessFrame) {
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
     if (!VirtualDisplay::Available()) GTEST_SKIP() << "xvfb-run is not installed";
     // A script makes the window step by 1/60 s, as headless runs do.
-    fs::path script = fs::temp_directory_path() / "torvik_sample_steps.txt";
+    fs::path script = TempFile("sample_steps.txt");
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(f);
     std::fclose(f);
     const std::string common =
         " --scene Sample --frames 40 --seed 3 --data-dir :memory: --input " + script.string() + " --screenshot ";
-    fs::path headless = fs::temp_directory_path() / "torvik_sample_steps_headless.png";
-    fs::path window = fs::temp_directory_path() / "torvik_sample_steps_window.png";
+    fs::path headless = TempFile("sample_steps_headless.png");
+    fs::path window = TempFile("sample_steps_window.png");
     std::string out;
     ASSERT_EQ(RunCommand(program.string() + " --headless" + common + headless.string(), out), 0) << out;
     ASSERT_EQ(RunCommand(VirtualDisplay::Command(120) + program.string() + common + window.string(), out), 0) << out;
