@@ -105,9 +105,9 @@ def stone():
     }]}
 
 
-def level(rows, source):
-    """The camera and the ground of a one-screen demo drawn as rows, and where its 'H' (the
-    character) and 'D' (the dummy) stand: feet on the bottom of their cells."""
+def level(rows, source, marks="HD", lift=HALF_H):
+    """The camera and the ground of a one-screen demo drawn as rows, and where each of `marks`
+    stands: `lift` above the bottom of its cell (by default the character's feet on it)."""
     objects = [{"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                 "components": [{"type": "Host::Camera",
                                 "fields": {"orthographicSize": HALF_HEIGHT, "backgroundColor": [0.42, 0.68, 0.92, 1]}}]}]
@@ -126,11 +126,11 @@ def level(rows, source):
                 ],
             })
         for c, ch in enumerate(row):
-            if ch in "HD":
+            if ch in marks:
                 x, y = cell_to_world(rows, c, r)
-                places[ch] = (x, y - 0.5 + HALF_H)  # feet on the bottom of the cell
-    if set(places) != {"H", "D"}:
-        raise SystemExit(f"{source.name}: the rows place one 'H' and one 'D'")
+                places[ch] = (x, y - 0.5 + lift)
+    if set(places) != set(marks):
+        raise SystemExit(f"{source.name}: the rows place one each of " + ", ".join(f"'{m}'" for m in marks))
     return objects, places
 
 

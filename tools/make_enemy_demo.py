@@ -11,8 +11,8 @@ import pathlib
 import demo_character
 from assets_out import parser
 from layers import layer
-from make_combat_demo import hurt_box
-from make_demo_scene import HALF_HEIGHT, cell_to_world, ground_runs, read_demo
+from make_combat_demo import hurt_box, level
+from make_demo_scene import read_demo
 
 SOURCE = pathlib.Path(__file__).resolve().parent / "demos" / "EnemyDemo.enemy"
 
@@ -113,29 +113,7 @@ def faller(feet, settings):
 
 
 def build(settings, rows):
-    objects = [{"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-                "components": [{"type": "Host::Camera",
-                                "fields": {"orthographicSize": HALF_HEIGHT, "backgroundColor": [0.42, 0.68, 0.92, 1]}}]}]
-    places = {}
-    for r, row in enumerate(rows):
-        for c, w in ground_runs(row):
-            x, y = cell_to_world(rows, c, r)
-            surface = r == 0 or rows[r - 1][c] != "#"
-            objects.append({
-                "name": "Ground", "position": [x + (w - 1) / 2, y, 0],
-                "components": [
-                    {"type": "Host::BoxCollider2D", "fields": {"size": [w, 1]}},
-                    {"type": "Host::SpriteRenderer", "fields": {
-                        "sprite": "sample/sprites/ground" if surface else "sample/sprites/earth",
-                        "drawMode": "tiled", "size": [w, 1]}},
-                ],
-            })
-        for c, ch in enumerate(row):
-            if ch in "HPYF":
-                x, y = cell_to_world(rows, c, r)
-                places[ch] = (x, y - 0.5)  # the bottom of the cell
-    if set(places) != set("HPYF"):
-        raise SystemExit(f"{SOURCE.name}: the rows place one each of 'H', 'P', 'Y' and 'F'")
+    objects, places = level(rows, SOURCE, "HPYF", 0)  # the bottoms of the cells
     flyer_at = (places["Y"][0], places["Y"][1] + 0.5)
     return objects + [hero(places["H"]), patroller(places["P"], settings), flyer(flyer_at, settings),
                       faller(places["F"], settings)]
