@@ -127,6 +127,11 @@ void Audio::Shutdown() {
     oneShots_.clear();
 }
 
+void Audio::ForgetDevice() {
+    mixerOpen_ = false;
+    started_ = false;
+}
+
 AudioClipRef Audio::Clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::string key(path);

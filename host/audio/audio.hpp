@@ -54,6 +54,10 @@ public:
     AudioClipRef Clip(std::string_view path);
     // True when nothing can be heard (headless, or no device opened).
     bool Silent() const { return silent_; }
+    // Plays on without the device, never calling the mixer again (clips keep their lengths):
+    // for a forked copy of the process, whose mixing thread stayed behind in the parent, with
+    // the mixer's lock perhaps held.
+    void ForgetDevice();
     // Master volume, 0..1.
     float Volume() const { return volume_; }
     void Volume(float v);
