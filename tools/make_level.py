@@ -15,9 +15,10 @@ A source has three sections:
             CheckPoint (a check point area), Ground (an extra solid cell, e.g. on top of a
             platform's path) and EnemyLevelController (gives the path flyers random pass times).
   [objects] <kind> <settings>:
-              level    numberBars=N Bg=NAME MusicType=KIND
+              level    numberBars=N Bg=NAME MusicType=KIND [Tiles=THEME]
                        (Bg names the play scene's background; KIND is Jungle, Sea, Cave or
-                       NightJungle)
+                       NightJungle; THEME picks the ground's sprites ground_THEME and
+                       earth_THEME, e.g. sea; without it grass and earth)
               controls left=.. right=.. jump=.. fire=..      (names of the touch buttons)
               path     N x,y,z x,y,z ...   the camera's path N: at hero x, camera y and depth z
 
@@ -226,15 +227,23 @@ def built_in(lv, kind, words, x, y):
     return None
 
 
+def ground_tiles(objects):
+    """The sprites of the ground's top cells and of the cells under them: the level line's
+    Tiles=NAME picks a theme's pair ("ground_NAME", "earth_NAME"); without it, grass and earth."""
+    theme = next((settings(words).get("Tiles") for kind, words in objects if kind == "level"), None)
+    return ("ground_" + theme, "earth_" + theme) if theme else ("ground", "earth")
+
+
 def build(src, rows, legend, objects):
     lv = Level(src.stem, rows)
     children = []
+    top_tile, inner_tile = ground_tiles(objects)
     for ch, r, c, w in lv.runs("#"):
         x, y = lv.cell(c, r)
         top = r == 0 or rows[r - 1][c] != "#"
         children.append({"name": "Ground", "position": [x + (w - 1) / 2, y, 0], "components": [
             {"type": "Host::BoxCollider2D", "fields": {"size": [w, 1]}},
-            sprite("ground" if top else "earth", w, 1)]})
+            sprite(top_tile if top else inner_tile, w, 1)]})
     for ch, r, c, w in lv.runs("~"):
         x, y = lv.cell(c, r)
         # The zone reaches well below the water, so a falling hero cannot pass it in one step.

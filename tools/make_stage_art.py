@@ -142,6 +142,25 @@ rect(wx, gy, 32, 32, (40, 90, 200, 255))
 for i in range(0, 32, 8):
     rect(wx + i, gy + 2, 5, 2, (150, 200, 255, 255))
 add("water", wx, gy, 32, 32)
+# the sea levels' ground: pale sand with a wet rim and shells on top, darker sand with pebbles
+# and a shell fossil below (sprites ground_sea and earth_sea; the level's "Tiles=sea")
+sx, sy = 0, 80
+rect(sx, sy, 32, 32, (214, 180, 110, 255))
+for i in range(0, 32, 4):
+    rect(sx + i, sy + 12 + (i * 5) % 16, 2, 2, (185, 150, 90, 255))
+rect(sx, sy, 32, 7, (240, 220, 160, 255))
+rect(sx, sy + 7, 32, 1, (170, 140, 85, 255))
+for i in range(1, 32, 6):
+    rect(sx + i, sy, 3, 1, (255, 255, 255, 255))  # foam left by the waves
+rect(sx + 9, sy + 3, 3, 2, (240, 130, 120, 255))    # a shell
+rect(sx + 22, sy + 2, 2, 2, (250, 170, 80, 255))
+add("ground_sea", sx, sy, 32, 32)
+rect(sx + 32, sy, 32, 32, (196, 160, 95, 255))
+for i in range(0, 32, 4):
+    rect(sx + 32 + i, sy + 4 + (i * 11) % 24, 2, 2, (160, 125, 75, 255))
+for a in range(5):
+    px(sx + 32 + 14 + a, sy + 18 - abs(a - 2), (230, 210, 170, 255))  # a fossil shell's ridge
+add("earth_sea", sx + 32, sy, 32, 32)
 # finish flag, 32 x 64, pivot at the pole's foot
 fx = 96
 rect(fx + 4, 48, 3, 64, (90, 60, 30, 255))
