@@ -3,7 +3,8 @@
 
 Search: a beam search over short key sequences played in the headless game. The script grows
 one segment (--segment frames) at a time; each segment is one of a few moves (ACTIONS: run on,
-stand, a short or a full jump while running, a jump standing, a step back). Every candidate is
+stand, a short or a full jump while running, from the segment's start or its middle, a jump
+standing, a step back). Every candidate is
 played from the level's start by the level probe (build/default/tools/level_probe) on each run
 variant: the script as it stands and moved as a whole by each of --shifts frames, on each of
 --seeds; a candidate lives when on every variant the hero survives until --lookahead frames past
@@ -36,17 +37,19 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PROBE = ROOT / "build" / "default" / "tools" / "level_probe"
 
-# A move: (right arrow held, jump press length in frames from the segment's start (0: none),
-# left arrow held).
+# A move: (right arrow held, the jump's press: (first frame in the segment, frames held) or
+# None, left arrow held). A press held "to the end" lets go two frames before the segment ends.
+END = None
 ACTIONS = {
-    "run": (True, 0, False),
-    "stand": (False, 0, False),
-    "hop": (True, 8, False),
-    "jump": (True, -2, False),    # -2: held to two frames before the segment ends
-    "upjump": (False, -2, False),
-    "back": (False, 0, True),
+    "run": (True, None, False),
+    "stand": (False, None, False),
+    "hop": (True, (0, 8), False),
+    "jump": (True, (0, END), False),
+    "latejump": (True, ("half", END), False),  # the jump from the segment's middle
+    "upjump": (False, (0, END), False),
+    "back": (False, None, True),
 }
-DEFAULT_ACTIONS = "run,stand,hop,jump,upjump"
+DEFAULT_ACTIONS = "run,stand,hop,jump,latejump,upjump"
 
 
 def events(actions, segment, start_frame, hold_fire, held=frozenset()):
@@ -66,9 +69,10 @@ def events(actions, segment, start_frame, hold_fire, held=frozenset()):
             out.append((t, "LeftArrow", "down" if want_left else "up", name))
             left = want_left
         if press:
-            length = press if press > 0 else segment + press
-            out.append((t, "Z", "down", name))
-            out.append((t + length, "Z", "up", ""))
+            first = segment // 2 if press[0] == "half" else press[0]
+            length = press[1] if press[1] is not END else segment - 2 - first
+            out.append((t + first, "Z", "down", name))
+            out.append((t + first + length, "Z", "up", ""))
     return out
 
 

@@ -43,6 +43,7 @@ class Scripts(unittest.TestCase):
             (["run", "stand"], [(1, "RightArrow", "down"), (21, "RightArrow", "up")]),
             (["hop"], [(1, "RightArrow", "down"), (1, "Z", "down"), (9, "Z", "up")]),
             (["stand", "upjump"], [(21, "Z", "down"), (39, "Z", "up")]),
+            (["latejump"], [(1, "RightArrow", "down"), (11, "Z", "down"), (19, "Z", "up")]),
             (["back", "run"], [(1, "LeftArrow", "down"), (21, "RightArrow", "down"), (21, "LeftArrow", "up")]),
         ]
         for moves, want in cases:
