@@ -159,6 +159,23 @@ private:
     int played_ = 0;
 };
 
+// Empty when `run` on `seed` finished as a finish script must, else what went wrong; the
+// program's log is kept off stderr while it plays.
+inline std::string FinishFaultOf(const ScriptRun& run, uint64_t seed) {
+    Host::Log::EchoToStderr(false);
+    std::string fault;
+    {
+        Replay replay(run, seed);
+        fault = replay.Error();
+        if (replay.Loaded()) {
+            replay.PlayToEnd();
+            fault = replay.FinishFault();
+        }
+    }
+    Host::Log::EchoToStderr(true);
+    return fault;
+}
+
 // The seeds in [first, last] on which `run` does not finish, each with what went wrong; the
 // lines of the program's log are kept off stderr while the runs play.
 inline std::vector<std::string> SeedsThatDoNotFinish(const ScriptRun& run, uint64_t first, uint64_t last) {
