@@ -14,6 +14,7 @@ namespace {
 // flag, 7 s after the world's last flag).
 constexpr EndToEnd::ScriptRun kWorld2Finishes[] = {
     {"Stage2", 5, "stage2_finish.txt", 3420},
+    {"Stage3", 6, "stage3_finish.txt", 3680},
 };
 
 class World2Finish : public EndToEnd::Test, public testing::WithParamInterface<EndToEnd::ScriptRun> {};
