@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include "game/play/enemies/boss.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
+#include "host/physics/rigidbody2d.hpp"
 
 namespace {
 
@@ -15,6 +17,7 @@ namespace {
 constexpr EndToEnd::ScriptRun kWorld2Finishes[] = {
     {"Stage2", 5, "stage2_finish.txt", 3420},
     {"Stage3", 6, "stage3_finish.txt", 3680},
+    {"Stage5", 8, "stage5_finish.txt", 3120},
 };
 
 class World2Finish : public EndToEnd::Test, public testing::WithParamInterface<EndToEnd::ScriptRun> {};
@@ -68,6 +71,31 @@ TEST_P(World2Seeds, ReachesTheWinWithoutADeath) {
 
 INSTANTIATE_TEST_SUITE_P(World2, World2Seeds, testing::ValuesIn(EndToEnd::SeedRanges(kWorld2Finishes, 1, 20, 10)),
                          EndToEnd::SeedRangeName);
+
+// The world's boss (Stage5) has 8 hit points and throws every 2.5 s (world 1's: 5 and 3 s); the
+// finish script's fireballs burst it into its eight pieces before the hero reaches the flag.
+TEST(World2Boss, TheFireballsBurstTheBossIntoItsPiecesBeforeTheFlag) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld2Finishes[2], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    int fullStrength = 0, burst = 0, pieces = 0, finish = 0;
+    for (int frame = 1; frame <= kWorld2Finishes[2].frames && finish == 0; ++frame) {
+        replay.StepTo(frame);
+        const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
+        if (boss && boss->Hp == 8 && boss->fireRate == 2.5f && fullStrength == 0) fullStrength = frame;
+        if (!boss && fullStrength != 0 && burst == 0) {
+            burst = frame;
+            for (Host::Rigidbody2D* body : replay.GetEngine().FindObjectsOfType<Host::Rigidbody2D>())
+                if (body->GameObject().Name() == Boss::kPieceName) ++pieces;
+        }
+        if (replay.Stored(GameSharedPref::kMaxLevel) == 9) finish = frame;
+    }
+    Host::Log::EchoToStderr(true);
+    EXPECT_NE(fullStrength, 0) << "the boss was never seen at full strength";
+    EXPECT_NE(burst, 0) << "the boss was never beaten";
+    EXPECT_EQ(pieces, Boss::kPieces);
+    EXPECT_GT(finish, burst) << "the flag came before the boss burst";
+}
 
 // A hero who runs into the sea's first water loses a life: the continue popup, one death
 // stored, the level not passed.
