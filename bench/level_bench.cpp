@@ -58,6 +58,15 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
     LevelFrames(state, 1, "stage1_1_finish.txt", 120, drawing);
 }
 
+// World 2's Stage2 (level 5, frames 1200 to 1800: the frog, the icicle, the wide water's three
+// platforms).
+void BM_Stage2Frame(benchmark::State& state) { LevelFrames(state, 5, "stage2_finish.txt", 1200, false); }
+BENCHMARK(BM_Stage2Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+// Stage3 (level 6), the world's longest and most crowded level: frames 900 to 1500, the ledge
+// with its snail, the jump down and the rock before the wide water.
+void BM_Stage3Frame(benchmark::State& state) { LevelFrames(state, 6, "stage3_finish.txt", 900, false); }
+BENCHMARK(BM_Stage3Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen
 // surface as for a screenshot.

@@ -246,12 +246,15 @@ def search(args):
                 key = tuple((round(r["mark_x"], 1), round(r["mark_y"], 1), r["mark_score"], r["mark_bars"]) for r in rs)
                 if key not in seen:
                     seen.add(key)
-                    unique.append((rank, c))
+                    unique.append((rank, c, min(r["mark_x"] for r in rs)))
             if unique:
-                beam = [c for _, c in unique[:args.beam]]
-                left_out.append([c for _, c in unique[args.beam:]])
+                beam = [c for _, c, _ in unique[:args.beam]]
+                left_out.append([c for _, c, _ in unique[args.beam:]])
                 best = unique[0][0]
-                print(f"frame {mark}: {len(unique)} living, best rank {best:.1f} ({' '.join(beam[0][-6:])})",
+                if args.keep:  # the best so far, for a later search to start from (--start)
+                    args.keep.write_text(dict(zip(map(tuple, cands), texts))[tuple(unique[0][1])])
+                print(f"frame {mark}: {len(unique)} living, best rank {best:.1f}, hero at x {unique[0][2]:.1f} "
+                      f"({' '.join(beam[0][-6:])})",
                       flush=True)
                 step += 1
                 continue
@@ -313,6 +316,7 @@ def main():
     p.add_argument("--start", help="a hand-written beginning: its events before --from are kept")
     p.add_argument("--from", dest="start_frame", type=int, default=1, help="the frame the search takes over at")
     p.add_argument("--out", type=pathlib.Path, help="where to write the script found (default: stdout)")
+    p.add_argument("--keep", type=pathlib.Path, help="where to keep the best candidate of each step")
     p.add_argument("--check", help="check a script instead of searching")
     p.add_argument("--check-shifts", type=numbers, default=list(range(-6, 7)))
     p.add_argument("--check-seeds", type=int, default=20)

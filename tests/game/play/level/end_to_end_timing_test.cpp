@@ -24,15 +24,7 @@ std::vector<EndToEnd::ScriptRun> ShiftedRuns() {
 class FinishScriptShifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
 
 TEST_P(FinishScriptShifted, StillReachesTheWinWithoutADeath) {
-    Host::Log::EchoToStderr(false); // the run's log stays off the test's output
-    EndToEnd::Replay replay(GetParam(), 1);
-    std::string fault = replay.Error();
-    if (replay.Loaded()) {
-        replay.PlayToEnd();
-        fault = replay.FinishFault();
-    }
-    Host::Log::EchoToStderr(true);
-    EXPECT_EQ(fault, "") << testing::PrintToString(GetParam());
+    EXPECT_EQ(EndToEnd::FinishFaultOf(GetParam(), 1), "") << testing::PrintToString(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, FinishScriptShifted, testing::ValuesIn(ShiftedRuns()),
