@@ -62,10 +62,14 @@ void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
 // platforms).
 void BM_Stage2Frame(benchmark::State& state) { LevelFrames(state, 5, "stage2_finish.txt", 1200, false); }
 BENCHMARK(BM_Stage2Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
-// Stage3 (level 6), the world's longest and most crowded level: frames 900 to 1500, the ledge
+// Stage3 (level 6), with the most hazards (8, as Stage4): frames 900 to 1500, the ledge
 // with its snail, the jump down and the rock before the wide water.
 void BM_Stage3Frame(benchmark::State& state) { LevelFrames(state, 6, "stage3_finish.txt", 900, false); }
 BENCHMARK(BM_Stage3Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+// Stage4 (level 7), the world's longest (240 cells) and most crowded level (8 enemies, 8
+// hazards): frames 1700 to 2300, the wide water's three platforms, the drusk and the boulder.
+void BM_Stage4Frame(benchmark::State& state) { LevelFrames(state, 7, "stage4_finish.txt", 1700, false); }
+BENCHMARK(BM_Stage4Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A fixed number of frames: steady play on the way through the level, before its finish.
 // The headless program's frame (nothing drawn), and the same frame drawn into the off-screen

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include "game/play/enemies/boss.hpp"
+#include "game/play/foundation/constants.hpp"
+#include "game/play/hero/life_bars.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "host/physics/rigidbody2d.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 constexpr EndToEnd::ScriptRun kWorld2Finishes[] = {
     {"Stage2", 5, "stage2_finish.txt", 3420},
     {"Stage3", 6, "stage3_finish.txt", 3680},
+    {"Stage4", 7, "stage4_finish.txt", 3840},
     {"Stage5", 8, "stage5_finish.txt", 3120},
 };
 
@@ -76,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(World2, World2Seeds, testing::ValuesIn(EndToEnd::SeedRa
 // finish script's fireballs burst it into its eight pieces before the hero reaches the flag.
 TEST(World2Boss, TheFireballsBurstTheBossIntoItsPiecesBeforeTheFlag) {
     Host::Log::EchoToStderr(false);
-    EndToEnd::Replay replay(kWorld2Finishes[2], 1);
+    const EndToEnd::ScriptRun& stage5 = kWorld2Finishes[3];
+    EndToEnd::Replay replay(stage5, 1);
     ASSERT_TRUE(replay.Loaded()) << replay.Error();
     int fullStrength = 0, burst = 0, pieces = 0, finish = 0;
-    for (int frame = 1; frame <= kWorld2Finishes[2].frames && finish == 0; ++frame) {
+    for (int frame = 1; frame <= stage5.frames && finish == 0; ++frame) {
         replay.StepTo(frame);
         const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
         if (boss && boss->Hp == 8 && boss->fireRate == 2.5f && fullStrength == 0) fullStrength = frame;
@@ -95,6 +99,28 @@ TEST(World2Boss, TheFireballsBurstTheBossIntoItsPiecesBeforeTheFlag) {
     EXPECT_NE(burst, 0) << "the boss was never beaten";
     EXPECT_EQ(pieces, Boss::kPieces);
     EXPECT_GT(finish, burst) << "the flag came before the boss burst";
+}
+
+// Stage4's script takes the eggplant (x 192): the bar drains a segment every 2 s instead of 4
+// for a while, and the usual drain is back before the hero reaches the flag.
+TEST(World2Eggplant, TheStage4ScriptTakesTheEggplantAndItsFastDrainEndsBeforeTheFlag) {
+    Host::Log::EchoToStderr(false);
+    const EndToEnd::ScriptRun& stage4 = kWorld2Finishes[2];
+    EndToEnd::Replay replay(stage4, 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    int fastFrom = 0, fastUntil = 0, finish = 0;
+    for (int frame = 1; frame <= stage4.frames && finish == 0; ++frame) {
+        replay.StepTo(frame);
+        const LifeBars* bar = LifeBars::Instance();
+        const bool fast = bar && bar->time == Constants::TimeBarsEggPlant;
+        if (fast && fastFrom == 0) fastFrom = frame;
+        if (!fast && fastFrom != 0 && fastUntil == 0) fastUntil = frame;
+        if (replay.Stored(GameSharedPref::kMaxLevel) == 8) finish = frame;
+    }
+    Host::Log::EchoToStderr(true);
+    ASSERT_NE(fastFrom, 0) << "the eggplant was never taken";
+    EXPECT_NEAR(fastUntil - fastFrom, 120, 2) << "the fast drain lasts 2 s";
+    EXPECT_GT(finish, fastUntil) << "the flag came before the fast drain ended";
 }
 
 // A hero who runs into the sea's first water loses a life: the continue popup, one death
