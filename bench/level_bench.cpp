@@ -5,6 +5,8 @@
 // snail, rock and walker, axes in flight).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "frame_loop.hpp"
@@ -18,6 +20,23 @@
 #include "host/render/renderer.hpp"
 
 namespace {
+
+// The script at `path` with every event `by` frames later: a level's script counts from the
+// play scene's first frame, which here comes after the menu's.
+std::string ShiftedScript(const std::string& path, uint64_t by) {
+    std::ifstream in(path);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        uint64_t frame = 0;
+        if (!(fields >> frame)) continue; // comments and blank lines
+        std::string rest;
+        std::getline(fields, rest);
+        out << frame + by << rest << "\n";
+    }
+    return out.str();
+}
 
 // Plays `level` with its finish script up to `warmUp` (its first pooled objects and sounds),
 // then times the frames after it.
@@ -37,7 +56,8 @@ void LevelFrames(benchmark::State& state, int level, const char* script, int war
     }
     for (int i = 0; i < 10; ++i) engine.Step(Host::Engine::kHeadlessFrame);
     std::string error;
-    if (!engine.Service<Host::Input>().LoadScript(engine.AssetPath(std::string("input/") + script), error) ||
+    const std::string path = engine.AssetPath(std::string("input/") + script);
+    if (!engine.Service<Host::Input>().LoadScriptText(ShiftedScript(path, engine.FrameCount()), path, error) ||
         !engine.LoadSceneNow(Constants::MainGameScene)) {
         state.SkipWithError(("no play scene: " + error).c_str());
         return;
