@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <ostream>
+#include <initializer_list>
 #include <span>
 #include <sstream>
 #include <string>
@@ -216,6 +217,26 @@ inline std::vector<SeedRange> SeedRanges(std::span<const ScriptRun> runs, uint64
         for (uint64_t from = first; from <= last; from += perRange)
             ranges.push_back({run, from, std::min(last, from + perRange - 1)});
     return ranges;
+}
+
+// Each run with every event moved by each of `shifts` frames (a later run plays that many frames
+// longer): a player is never frame-exact.
+inline std::vector<ScriptRun> ShiftedRuns(std::span<const ScriptRun> runs, std::initializer_list<int> shifts) {
+    std::vector<ScriptRun> out;
+    for (const ScriptRun& run : runs)
+        for (int shift : shifts) {
+            ScriptRun shifted = run;
+            shifted.shift = shift;
+            shifted.frames = run.frames + (shift > 0 ? shift : 0);
+            out.push_back(shifted);
+        }
+    return out;
+}
+
+// "Stage1_3_Earlier3", "Stage1_3_Later2": the level's name and the shift.
+inline std::string ShiftedRunName(const ::testing::TestParamInfo<ScriptRun>& info) {
+    const int shift = info.param.shift;
+    return std::string(info.param.name) + (shift < 0 ? "_Earlier" : "_Later") + std::to_string(shift < 0 ? -shift : shift);
 }
 
 // "Stage1_3_Seeds1To10": the level's name and the range.

@@ -40,28 +40,15 @@ INSTANTIATE_TEST_SUITE_P(World2, World2Finish, testing::ValuesIn(kWorld2Finishes
                          [](const testing::TestParamInfo<EndToEnd::ScriptRun>& info) { return std::string(info.param.name); });
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
-std::vector<EndToEnd::ScriptRun> ShiftedRuns() {
-    std::vector<EndToEnd::ScriptRun> runs;
-    for (const EndToEnd::ScriptRun& run : kWorld2Finishes)
-        for (int shift : {-3, 3}) {
-            EndToEnd::ScriptRun shifted = run;
-            shifted.shift = shift;
-            shifted.frames = run.frames + (shift > 0 ? shift : 0);
-            runs.push_back(shifted);
-        }
-    return runs;
-}
-
 class World2Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
 
 TEST_P(World2Shifted, StillReachesTheWinWithoutADeath) {
     EXPECT_EQ(EndToEnd::FinishFaultOf(GetParam(), 1), "") << testing::PrintToString(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(World2, World2Shifted, testing::ValuesIn(ShiftedRuns()),
-                         [](const testing::TestParamInfo<EndToEnd::ScriptRun>& info) {
-                             return std::string(info.param.name) + (info.param.shift < 0 ? "_Earlier3" : "_Later3");
-                         });
+INSTANTIATE_TEST_SUITE_P(World2, World2Shifted,
+                         testing::ValuesIn(EndToEnd::ShiftedRuns(kWorld2Finishes, {-3, 3})),
+                         EndToEnd::ShiftedRunName);
 
 // Every finish script wins on seeds 1 to 20 (random pass times must not decide a run).
 class World2Seeds : public testing::TestWithParam<EndToEnd::SeedRange> {};

@@ -68,29 +68,16 @@ TEST_P(World3Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) {
 INSTANTIATE_TEST_SUITE_P(World3, World3Finish, testing::ValuesIn(kFinishes),
                          [](const testing::TestParamInfo<Finish>& info) { return std::string(info.param.run.name); });
 
-// Every press three frames earlier, and three frames later: a player is never frame-exact.
-std::vector<EndToEnd::ScriptRun> ShiftedRuns() {
-    std::vector<EndToEnd::ScriptRun> runs;
-    for (const EndToEnd::ScriptRun& run : kWorld3Finishes)
-        for (int shift : {-3, 3}) {
-            EndToEnd::ScriptRun shifted = run;
-            shifted.shift = shift;
-            shifted.frames = run.frames + (shift > 0 ? shift : 0);
-            runs.push_back(shifted);
-        }
-    return runs;
-}
-
+// Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World3Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
 
 TEST_P(World3Shifted, StillReachesTheFlagWithoutADeath) {
     EXPECT_EQ(EndToEnd::FinishFaultOf(GetParam(), 1), "") << testing::PrintToString(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(World3, World3Shifted, testing::ValuesIn(ShiftedRuns()),
-                         [](const testing::TestParamInfo<EndToEnd::ScriptRun>& info) {
-                             return std::string(info.param.name) + (info.param.shift < 0 ? "_Earlier3" : "_Later3");
-                         });
+INSTANTIATE_TEST_SUITE_P(World3, World3Shifted,
+                         testing::ValuesIn(EndToEnd::ShiftedRuns(kWorld3Finishes, {-3, 3})),
+                         EndToEnd::ShiftedRunName);
 
 // Random pass times and the boss's burst take the seed: no seed may decide a run.
 class World3Seeds : public testing::TestWithParam<EndToEnd::SeedRange> {};
