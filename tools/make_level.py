@@ -16,6 +16,13 @@ A source has three sections:
             platform's path), EnemyLevelController (gives the path flyers random pass times)
             and ChangePath left=N right=M (a 1 x 12 area that puts the camera on path M when
             the hero leaves it on its right, on path N when he leaves it on its left).
+            Spinner hazard=TEMPLATE [arm=CELLS] [speed=DEG] [angle=DEG] [Component.field=value ...]
+            is a spinning arm: a pivot at the cell's centre, turned by a Rotate `speed` degrees
+            (default 2) every 1/60 s, clockwise (counter-clockwise when negative), carrying a
+            copy of the hazard TEMPLATE whose collider's centre is `arm` cells (default 2) out,
+            the hazard standing outward on the arm's end; `angle` is where the arm points at the
+            start (degrees counter-clockwise from pointing right, default 0). The other words
+            override the hazard's fields.
   [objects] <kind> <settings>:
               level    numberBars=N Bg=NAME MusicType=KIND [Tiles=THEME]
                        (Bg names the play scene's background; KIND is Jungle, Sea, Cave or
@@ -225,7 +232,36 @@ def change_path(words, x, y):
                            {"type": "CameraPath::TriggerChangePath", "fields": {"pathOptions": options}}]}
 
 
-def built_in(lv, kind, words, x, y, top_tile):
+def spinner(lv, src, words, x, y):
+    """A spinning arm: a pivot at (x, y) with a Rotate, a chain of links along the arm (a
+    picture only) and the hazard at its end. The hazard is a child of the pivot, so its
+    collider circles the pivot with the arm and a hero must time his pass."""
+    known = ("hazard", "arm", "speed", "angle")
+    opts = settings(w for w in words if w.split("=", 1)[0] in known)
+    if "hazard" not in opts:
+        sys.exit(f"{src}: a Spinner needs hazard=TEMPLATE")
+    try:
+        arm, speed, angle = (float(opts.get(k, d)) for k, d in (("arm", 2), ("speed", 2), ("angle", 0)))
+    except ValueError:
+        sys.exit(f"{src}: a Spinner's arm, speed and angle are numbers: {' '.join(words)}")
+    if arm <= 0:
+        sys.exit(f"{src}: a Spinner's arm must be longer than 0 cells")
+    hazard = place(lv, src, opts["hazard"], [w for w in words if w.split("=", 1)[0] not in known], 0, 0)
+    box = find_component(hazard, "Host::BoxCollider2D")
+    cx, cy = (box or {}).get("fields", {}).get("offset", [0, 0])
+    # Turned a quarter clockwise, the hazard's up is the arm's direction: its collider's
+    # centre (cx, cy) in its own frame lies at (cy, -cx) in the pivot's.
+    hazard["position"] = [arm - cy, cx, 0]
+    hazard["rotation"] = -90
+    link = {"type": "Host::SpriteRenderer", "fields": {"sprite": "game/objects/stone_bullet", "sortingOrder": 1}}
+    links = [{"name": "Link", "position": [i * 0.5, 0, 0], "components": [copy.deepcopy(link)]}
+             for i in range(int(arm / 0.5))]
+    return {"name": "Spinner", "position": [x, y, 0], "rotation": angle,
+            "components": [{"type": "Rotate", "fields": {"speed": speed}}],
+            "children": links + [hazard]}
+
+
+def built_in(lv, kind, words, x, y, top_tile, src=""):
     if kind == "BossIn":
         return {"name": "BossIn", "tag": "BossIn", "layer": TRIGGER_LAYER, "position": [x, y - 0.5, 0],
                 "components": [trigger(1, 12, (0, 6))]}
@@ -234,6 +270,8 @@ def built_in(lv, kind, words, x, y, top_tile):
                 "components": [trigger(1, 12, (0, 6)), {"type": "CheckPoint"}]}
     if kind == "ChangePath":
         return change_path(words, x, y)
+    if kind == "Spinner":
+        return spinner(lv, src, words, x, y)
     if kind == "EnemyLevelController":
         return {"name": "EnemyLevelController", "position": [x, y, 0], "components": [{"type": "EnemyLevelController"}]}
     if kind == "Ground":
@@ -274,7 +312,7 @@ def build(src, rows, legend, objects):
                 finish = (x, y)
             elif ch in legend:
                 kind, words = legend[ch]
-                children.append(built_in(lv, kind, words, x, y, top_tile) or place(lv, src.name, kind, words, x, y))
+                children.append(built_in(lv, kind, words, x, y, top_tile, src.name) or place(lv, src.name, kind, words, x, y))
     level = {}
     controls = {}
     for kind, words in objects:

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,8 +16,11 @@
 #include "game/play/camera/camera_script.hpp"
 #include "game/play/enemies/boss.hpp"
 #include "game/play/enemies/enemy_path.hpp"
+#include "game/play/hazards/inaminate_fire.hpp"
 #include "game/play/hazards/inaminate_rock.hpp"
+#include "game/play/platforms/rotate.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
+#include "host/physics/collider2d.hpp"
 #include "host/physics/rigidbody2d.hpp"
 
 namespace {
@@ -24,7 +28,7 @@ namespace {
 // The finish scripts of world 3, with the frames each run gets (the win popup comes 3 s after
 // the flag, 7 s at the world's end).
 constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
-    {"Stage6", 9, "stage6_finish.txt", 4520},
+    {"Stage6", 9, "stage6_finish.txt", 4620},
     {"Stage7", 10, "stage7_finish.txt", 4800},
     {"Stage8", 11, "stage8_finish.txt", 5000},
     {"Stage9", 12, "stage9_finish.txt", 4650},
@@ -132,6 +136,71 @@ TEST(World3Stage6, TheSkateboardTakesTheRocksHitAndTheRunGoesOn) {
     EXPECT_EQ(Rocks(replay.GetEngine()), rocks - 1) << "the board's hit breaks the rock";
     EXPECT_EQ(replay.Stored(GameSharedPref::kSkateBoard), 0);
     EXPECT_FALSE(hero->IsDeath());
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// Stage6's fire on a spinning arm before the flag: it turns by the spinner's `speed` every 1/60 s
+// of game time, its collider with it, sweeping the ground in front of the standing hero; he
+// walks under it as it rises and reaches the flag unhurt.
+TEST(World3Stage6, TheSpinningFireTurnsAndTheHeroWalksUnderItUnhurt) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld3Finishes[0], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    Host::Engine& engine = replay.GetEngine();
+    Torvik* hero = replay.Hero();
+    ASSERT_NE(hero, nullptr);
+    Rotate* spinner = engine.FindObjectOfType<Rotate>();
+    ASSERT_NE(spinner, nullptr);
+    const InaminateFire* fire = nullptr;
+    for (const InaminateFire* f : engine.FindObjectsOfType<InaminateFire>())
+        if (f->Transform().Parent() == &spinner->Transform()) fire = f;
+    ASSERT_NE(fire, nullptr) << "no fire rides the spinner's arm";
+    const Host::Vector2 pivot = spinner->Transform().Position().XY();
+    EXPECT_NEAR(pivot.x, 218.5, 1e-4);
+    EXPECT_NEAR(pivot.y, 4.5, 1e-4);
+    EXPECT_EQ(spinner->speed, 2);
+    const auto* box = fire->GameObject().GetComponent<Host::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+
+    // The angle, frame after frame across the script: down by `speed` per tick of game time,
+    // and the fire's collider two cells out along the arm.
+    replay.StepTo(100);
+    const double t0 = engine.Time();
+    const float z0 = spinner->rotation.z;
+    int wrongTurns = 0, offArm = 0;
+    for (int frame = 101; frame <= 4188; ++frame) {
+        replay.StepTo(frame);
+        const long ticks = std::lround((engine.Time() - t0) * 60);
+        if (spinner->rotation.z != z0 - spinner->speed * static_cast<float>(ticks)) ++wrongTurns;
+        const float a = spinner->Transform().Rotation() * Host::Mathf::Deg2Rad;
+        const Host::Vector2 want = pivot + Host::Vector2{std::cos(a), std::sin(a)} * 2.0f;
+        const Host::Vector2 centre = box->Bounds().Center();
+        if (std::abs(centre.x - want.x) > 1e-3f || std::abs(centre.y - want.y) > 1e-3f) ++offArm;
+    }
+    EXPECT_EQ(wrongTurns, 0);
+    EXPECT_EQ(offArm, 0);
+    EXPECT_NEAR(spinner->Transform().LocalRotation(), Host::Mathf::Repeat360(spinner->rotation.z), 1e-2);
+
+    // Standing at its edge, the hero sees it come down and sweep the ground right in front of him.
+    const float standAt = hero->Transform().Position().x;
+    EXPECT_NEAR(standAt, 213.5, 0.5);
+    bool sweptTheGround = false;
+    for (int frame = 4189; frame <= 4288; ++frame) {
+        replay.StepTo(frame);
+        const Host::Bounds2D b = box->Bounds();
+        if (b.min.y < 3.2f && b.min.x < standAt + 4) sweptTheGround = true;
+        EXPECT_FALSE(hero->IsHurt()) << "frame " << frame;
+    }
+    EXPECT_TRUE(sweptTheGround) << "the fire never came down to the hero's height while he waited";
+
+    // Walking on, he passes under it without a hurt and reaches the flag.
+    for (int frame = 4289; frame <= 4420 && !replay.Won(); ++frame) {
+        replay.StepTo(frame);
+        ASSERT_FALSE(hero->IsHurt() || hero->IsDeath()) << "frame " << frame << ", x " << hero->Transform().Position().x;
+    }
+    EXPECT_GT(hero->Transform().Position().x, pivot.x + 2.5f) << "past the arm's reach";
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
