@@ -45,6 +45,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(curr
     Routine::ReserveFrames(kReservedRoutineFrames);
     delayed_.reserve(64);
     delayedDue_.reserve(64);
+    for (auto* queue : {&destroyQueue_, &destroySpare_}) queue->reserve(64);
+    for (auto* queue : {&componentDestroyQueue_, &componentDestroySpare_}) queue->reserve(16);
 }
 
 Engine::~Engine() {
@@ -347,7 +349,9 @@ void Engine::Step(float realDelta) {
 
 void Engine::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Ref<Component>> comps;
+        // The queues trade buffers with kept spares, so destroying never allocates in play.
+        std::vector<Ref<Component>> comps = std::move(componentDestroySpare_);
+        comps.clear();
         comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
             if (Component* c = r.Get()) {
@@ -363,10 +367,15 @@ void Engine::ProcessDestroys() {
                 auto& cs = c->GameObject().components_;
                 cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const auto& p) { return p.get() == c; }), cs.end());
             }
-        std::vector<Ref<GameObject>> objs;
+        std::vector<Ref<GameObject>> objs = std::move(destroySpare_);
+        objs.clear();
         objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* o = r.Get()) DestroyNow(*o);
+        comps.clear();
+        componentDestroySpare_ = std::move(comps);
+        objs.clear();
+        destroySpare_ = std::move(objs);
     }
 }
 

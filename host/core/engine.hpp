@@ -239,6 +239,8 @@ private:
 
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroySpare_;
+    std::vector<Ref<Component>> componentDestroySpare_;
 
     int batchDepth_ = 0;
     std::vector<GameObject*> batch_;

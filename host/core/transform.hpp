@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -71,6 +72,9 @@ public:
     bool IsChildOf(const Transform& other) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
+    // Room for `count` children without allocating, for objects that take children in play
+    // (a platform its riders).
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
 
     // Set on every change of this pose or an ancestor's; cleared by whoever consumes it.
     bool HasChanged() const { return changed_; }

@@ -4,11 +4,30 @@
 
 namespace Host {
 
-CatmullRomPath::CatmullRomPath(std::vector<Vector3> waypoints, int resolution)
-    : resolution_(std::clamp(resolution, 1, 100)) {
-    for (const Vector3& p : waypoints)
-        if (points_.empty() || !(points_.back() == p))
-            points_.push_back(p); // a repeated point adds no segment
+CatmullRomPath::CatmullRomPath(std::vector<Vector3> waypoints, int resolution) {
+    if (waypoints.empty()) {
+        resolution_ = std::clamp(resolution, 1, 100);
+        return;
+    }
+    Assign(waypoints.front(), std::span<const Vector3>(waypoints).subspan(1), false, resolution);
+}
+
+void CatmullRomPath::Assign(Vector3 start, std::span<const Vector3> points, bool relative, int resolution) {
+    resolution_ = std::clamp(resolution, 1, 100);
+    points_.clear();
+    lengths_.clear();
+    points_.reserve(points.size() + 1);
+    Add(start);
+    for (const Vector3& p : points)
+        Add(relative ? start + p : p);
+    Measure();
+}
+
+void CatmullRomPath::Add(Vector3 point) {
+    if (points_.empty() || !(points_.back() == point)) points_.push_back(point); // a repeated point adds no segment
+}
+
+void CatmullRomPath::Measure() {
     if (points_.size() < 2) return;
     const size_t segments = points_.size() - 1;
     lengths_.reserve(segments * static_cast<size_t>(resolution_) + 1);

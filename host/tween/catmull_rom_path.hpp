@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "host/core/math.hpp"
@@ -12,6 +13,10 @@ class CatmullRomPath {
 public:
     CatmullRomPath() = default;
     CatmullRomPath(std::vector<Vector3> waypoints, int resolution);
+    // Makes this the curve from `start` through `points` (offsets from `start` when `relative`),
+    // in the storage of the curve it replaces: a path rebuilt for a path of no more points
+    // allocates nothing.
+    void Assign(Vector3 start, std::span<const Vector3> points, bool relative, int resolution);
 
     Vector3 PointAt(float t) const;
     float Length() const { return lengths_.empty() ? 0 : lengths_.back(); }
@@ -19,6 +24,8 @@ public:
 
 private:
     Vector3 OnSegment(size_t segment, float u) const;
+    void Add(Vector3 point);
+    void Measure();
     std::vector<Vector3> points_;
     std::vector<float> lengths_; // cumulative length at each measuring step
     int resolution_ = 10;

@@ -105,9 +105,7 @@ void TweenRunner::OnUpdate() {
             Engine::Guard(this, "tween completion", action);
         }
     }
-    stepping_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
+    stepping_ = false; // finished entries stay, as slots for the next tweens
 }
 
 void TweenRunner::OnDestroy() {
@@ -128,17 +126,25 @@ TweenRunner::Entry* Tween::Find() const {
 }
 
 namespace {
-// Adds the tween to the object's runner; nullptr when the object is going.
-TweenRunner* Start(Transform& target, TweenRunner::Entry e, uint64_t& idOut) {
+// A fresh entry for a new tween of `target` in its object's runner: a finished tween's slot
+// when there is one, so tweens started again and again reuse their storage. nullptr when the
+// object is going.
+TweenRunner::Entry* NewEntry(Transform& target, TweenRunner::Entry::Kind kind, TweenRunner*& runnerOut) {
     GameObject& obj = target.GameObject();
     if (obj.IsDestroying()) return nullptr;
     TweenRunner* runner = obj.GetComponent<TweenRunner>();
     if (!runner) runner = &obj.AddComponent<TweenRunner>();
+    auto& entries = runner->Entries();
+    auto slot = std::find_if(entries.begin(), entries.end(), [](const TweenRunner::Entry& e) { return e.dead; });
+    TweenRunner::Entry& e = slot != entries.end() ? *slot : entries.emplace_back();
+    CatmullRomPath path = std::move(e.path); // kept for its storage
+    e = TweenRunner::Entry{};
+    e.path = std::move(path);
+    e.kind = kind;
     e.id = NextTweenId();
     e.madeInFrame = obj.GetEngine().FrameCount();
-    idOut = e.id;
-    runner->Entries().push_back(std::move(e));
-    return runner;
+    runnerOut = runner;
+    return &e;
 }
 
 bool CheckSeconds(float seconds, const Transform& t) {
@@ -150,14 +156,13 @@ bool CheckSeconds(float seconds, const Transform& t) {
 
 Tween Tween::Move(Transform& target, Vector3 to, float seconds) {
     if (!CheckSeconds(seconds, target) || !Mathf::IsFinite(to)) return {};
-    TweenRunner::Entry e;
-    e.kind = TweenRunner::Entry::Kind::Move;
-    e.from = target.Position();
-    e.to = to;
-    e.seconds = seconds;
-    uint64_t id = 0;
-    TweenRunner* r = Start(target, std::move(e), id);
-    return r ? Tween(r, id) : Tween();
+    TweenRunner* runner = nullptr;
+    TweenRunner::Entry* e = NewEntry(target, TweenRunner::Entry::Kind::Move, runner);
+    if (!e) return {};
+    e->from = target.Position();
+    e->to = to;
+    e->seconds = seconds;
+    return Tween(runner, e->id);
 }
 
 Tween Tween::MoveX(Transform& target, float x, float seconds) {
@@ -176,7 +181,7 @@ Tween Tween::MoveY(Transform& target, float y, float seconds) {
     return t;
 }
 
-Tween Tween::Path(Transform& target, std::vector<Vector3> points, float seconds, bool relative,
+Tween Tween::Path(Transform& target, const std::vector<Vector3>& points, float seconds, bool relative,
                   int resolution) {
     if (!CheckSeconds(seconds, target)) return {};
     for (const Vector3& p : points)
@@ -185,20 +190,13 @@ Tween Tween::Path(Transform& target, std::vector<Vector3> points, float seconds,
                          "'; no tween started");
             return {};
         }
-    Vector3 start = target.Position();
-    std::vector<Vector3> waypoints;
-    waypoints.reserve(points.size() + 1);
-    waypoints.push_back(start);
-    for (const Vector3& p : points)
-        waypoints.push_back(relative ? start + p : p);
-    TweenRunner::Entry e;
-    e.kind = TweenRunner::Entry::Kind::Path;
-    e.from = start;
-    e.path = CatmullRomPath(std::move(waypoints), resolution);
-    e.seconds = seconds;
-    uint64_t id = 0;
-    TweenRunner* r = Start(target, std::move(e), id);
-    return r ? Tween(r, id) : Tween();
+    TweenRunner* runner = nullptr;
+    TweenRunner::Entry* e = NewEntry(target, TweenRunner::Entry::Kind::Path, runner);
+    if (!e) return {};
+    e->from = target.Position();
+    e->path.Assign(e->from, points, relative, resolution);
+    e->seconds = seconds;
+    return Tween(runner, e->id);
 }
 
 int Tween::KillAll(Transform& target) {

@@ -49,7 +49,7 @@ public:
     // Follows a Catmull-Rom curve from the current position through `points` (offsets from that
     // position when `relative`, else world points) in `seconds` per pass, at an even speed
     // measured with `resolution` steps per segment.
-    static Tween Path(Transform& target, std::vector<Vector3> points, float seconds, bool relative = true,
+    static Tween Path(Transform& target, const std::vector<Vector3>& points, float seconds, bool relative = true,
                       int resolution = 10);
     // Kills every tween of the object; returns how many.
     static int KillAll(Transform& target);

@@ -25,6 +25,9 @@ struct UIBox {
 // siblings (higher on top); equal depths keep the order of the hierarchy, later on top.
 class UIRect final : public Component {
 public:
+    // A rect carries an image and a label at most, mostly: room for them from the start, so an
+    // object switched on for the first time in play (a fade, a popup) does not allocate.
+    UIRect() { widgets_.reserve(2); }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -59,6 +62,7 @@ private:
     Vector2 effectiveScale_{1, 1};
     uint64_t laidOutPass_ = 0;
     std::vector<UIWidget*> widgets_; // enabled widgets of this object
+    size_t widgetsCreated_ = 0; // widgets ever created on it: the room widgets_ keeps
     UIButton* button_ = nullptr;     // the enabled button of this object
 };
 

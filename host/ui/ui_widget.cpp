@@ -15,6 +15,8 @@ void UIWidget::OnCreate() {
     UIRect* r = GetComponent<UIRect>();
     if (!r) r = &GameObject().AddComponent<UIRect>();
     rect_.Reset(r);
+    // Switching a widget on and off in play then never allocates.
+    r->widgets_.reserve(++r->widgetsCreated_);
 }
 
 void UIWidget::OnEnable() {

@@ -5,6 +5,8 @@
 #include "host/core/registry.hpp"
 
 void PlatformMovement::OnStart() {
+    // The hero rides a platform as its child: the slot is there before he first lands.
+    Transform().ReserveChildren(Transform().ChildCount() + 1);
     if (IsStart && !IsDrop) {
         const uint32_t serial = ++startSerial_;
         Invoke(startTime, [this, serial] {

@@ -119,6 +119,26 @@ TEST(Tween, PathTurnsThroughEachPointAndKeepsAnEvenSpeed) {
     EXPECT_GT(path.Length(), 4.0f); // the curve swings a little past the straight legs
 }
 
+// A tween started after another one ended takes the ended one's place in the runner: the old
+// handle stays dead and the new path is its own, shorter, one.
+TEST(Tween, ATweenStartedAfterOneEndedPlaysOnlyItsOwnPath) {
+    Host::TestScene scene;
+    auto& obj = scene.Create("Platform");
+    Host::Tween first = Host::Tween::Path(obj.Transform(), {{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}}, 1);
+    scene.RunFor(0.5f);
+    first.Kill();
+    scene.Step();
+    const Host::Vector3 from = obj.Transform().Position();
+    Host::Tween second = Host::Tween::Path(obj.Transform(), {{1, 0, 0}, {2, 0, 0}}, 1);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive());
+    scene.RunFor(1.1f);
+    EXPECT_NEAR(obj.Transform().Position().x, from.x + 2, 1e-4);
+    EXPECT_NEAR(obj.Transform().Position().y, from.y, 1e-4);
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_EQ(obj.GetComponent<Host::TweenRunner>()->Count(), 0);
+}
+
 TEST(Tween, RunsOnScaledTime) {
     Host::TestScene scene;
     auto& obj = scene.Create("Mover");
