@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/play/enemies/boss.hpp"
+#include "game/play/foundation/constants.hpp"
+#include "game/play/hero/life_bars.hpp"
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 
@@ -22,6 +25,7 @@ namespace {
 // 7 s at the world's end).
 constexpr EndToEnd::ScriptRun kWorld5EndFinishes[] = {
     {"Stage16", 19, "stage16_finish.txt", 5200},
+    {"Stage17", 20, "stage17_finish.txt", 4700},
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
@@ -37,6 +41,8 @@ const World5EndFinish kStored[] = {
     // score past 5000 gives the eleventh life.
     {kWorld5EndFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kControlPad, 1}, {GameSharedPref::kBonusPot, 1},
                              {GameSharedPref::kLife, 11}, {GameSharedPref::kScore, 5200}}},
+    // The fireball from its hidden egg, carried to the boss; the boss gives no points.
+    {kWorld5EndFinishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2850}}},
 };
 
 class World5EndProgram : public EndToEnd::Test, public testing::WithParamInterface<World5EndFinish> {};
@@ -131,6 +137,61 @@ TEST(World5EndStage16, TheWidestLakeIsCrossedOnTwoDroppingPlatformsLeftAsTheyFal
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// Stage17's boss is the strongest and quickest yet (world 4's: 10 hits, a stone every 1.8 s):
+// the hero meets it at full strength once past its area, and the script's fireballs burst it
+// into its pieces before he reaches the flag behind it.
+TEST(World5EndStage17, TheFireballsBurstTheElevenHitBossBeforeTheFlag) {
+    Host::Log::EchoToStderr(false);
+    const EndToEnd::ScriptRun& stage17 = kWorld5EndFinishes[1];
+    EndToEnd::Replay replay(stage17, 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    ASSERT_NE(replay.Hero(), nullptr);
+    const Moment inArea = FirstMoment(replay, stage17.frames, [&] { return replay.Hero()->Transform().Position().x > 215; });
+    ASSERT_GT(inArea.frame, 0) << "the hero never passed the boss's area";
+    const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->Hp, 11);
+    EXPECT_FLOAT_EQ(boss->fireRate, 1.6f);
+    const Moment burst = FirstMoment(replay, stage17.frames, [&] { return !replay.GetEngine().FindObjectOfType<Boss>(); });
+    ASSERT_GT(burst.frame, 0) << "the boss was never beaten";
+    EXPECT_EQ(replay.BossPieces(), Boss::kPieces);
+    EXPECT_EQ(replay.Stored(GameSharedPref::kMaxLevel), 20) << "the flag came before the boss burst";
+    EXPECT_LT(burst.at.x, 226) << "the hero is still outside the boss's cave";
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// The world's last level gives the flower's egg (fruit scores double) and then the eggplant's
+// egg right before the boss's area: the bar drains every 2 s until the area stops the drain,
+// and the bar stays as it is from there to the flag.
+TEST(World5EndStage17, TheEggplantsFastDrainRunsUpToTheBossAreaWhichStopsIt) {
+    Host::Log::EchoToStderr(false);
+    const EndToEnd::ScriptRun& stage17 = kWorld5EndFinishes[1];
+    EndToEnd::Replay replay(stage17, 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    Torvik* hero = replay.Hero();
+    ASSERT_NE(hero, nullptr);
+    const Moment flower = FirstMoment(replay, stage17.frames, [&] { return hero->IsFlower(); });
+    ASSERT_GT(flower.frame, 0) << "the flower was never taken";
+    EXPECT_NEAR(flower.at.x, 156, 2); // the kicked egg breaks ahead of its place (x 152)
+    const Moment fast = FirstMoment(replay, stage17.frames, [&] {
+        const LifeBars* bar = LifeBars::Instance();
+        return bar && bar->time == Constants::TimeBarsEggPlant;
+    });
+    ASSERT_GT(fast.frame, 0) << "the eggplant was never taken";
+    EXPECT_NEAR(fast.at.x, 205, 3);
+    const Moment stopped = FirstMoment(replay, stage17.frames, [&] { return LifeBars::Instance()->_isStop; });
+    ASSERT_GT(stopped.frame, 0) << "the boss's area never stopped the drain";
+    EXPECT_NEAR(stopped.at.x, 214.5, 1);
+    EXPECT_LT(stopped.frame - fast.frame, 120) << "the area stops the drain before the eggplant's 2 s are out";
+    const int bars = LifeBars::Instance()->bars;
+    const Moment won = FirstMoment(replay, stage17.frames, [&] { return replay.Stored(GameSharedPref::kMaxLevel) == 21; });
+    ASSERT_GT(won.frame, 0);
+    EXPECT_EQ(LifeBars::Instance()->bars, bars) << "no drain from the boss's area to the flag";
+    Host::Log::EchoToStderr(true);
 }
 
 } // namespace
