@@ -24,7 +24,7 @@ namespace {
 // The finish scripts, with the frames each run gets (the win popup comes 3 s after the flag,
 // 7 s at the world's end).
 constexpr EndToEnd::ScriptRun kWorld5EndFinishes[] = {
-    {"Stage16", 19, "stage16_finish.txt", 5200},
+    {"Stage16", 19, "stage16_finish.txt", 5300},
     {"Stage17", 20, "stage17_finish.txt", 4700},
 };
 
@@ -37,10 +37,10 @@ struct World5EndFinish {
 void PrintTo(const World5EndFinish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
 
 const World5EndFinish kStored[] = {
-    // The fireball from its hidden egg; the control pad and the bonus pot from their eggs; the
-    // score past 5000 gives the eleventh life.
+    // The fireball from its hidden egg; the control pad and the bonus pot from their eggs; a life
+    // from the extra-life doll's hidden egg and one for the score past 5000.
     {kWorld5EndFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kControlPad, 1}, {GameSharedPref::kBonusPot, 1},
-                             {GameSharedPref::kLife, 11}, {GameSharedPref::kScore, 5200}}},
+                             {GameSharedPref::kLife, 12}, {GameSharedPref::kScore, 5200}}},
     // The fireball from its hidden egg, carried to the boss; the boss gives no points.
     {kWorld5EndFinishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2850}}},
 };
