@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/play/enemies/boss.hpp"
 #include "game/play/hero/torvik.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "host/core/layers.hpp"
 #include "host/core/log.hpp"
 #include "host/core/test_scene.hpp"
 #include "host/input/input.hpp"
+#include "host/physics/rigidbody2d.hpp"
 #include "host/render/renderer.hpp"
 #include "host/storage/player_settings.hpp"
 
@@ -122,6 +124,13 @@ public:
     int Stored(const char* key) { return scene_.GetEngine().Service<Host::PlayerSettings>().GetInt(key); }
     // The hero of the scene, if there is one (never made on demand).
     Torvik* Hero() { return scene_.GetEngine().FindObjectOfType<Torvik>(); }
+    // How many of the boss's pieces are flying (none before it bursts).
+    int BossPieces() {
+        int n = 0;
+        for (Host::Rigidbody2D* body : scene_.GetEngine().FindObjectsOfType<Host::Rigidbody2D>())
+            if (body->GameObject().Name() == Boss::kPieceName) ++n;
+        return n;
+    }
 
     // Empty when the run finished as a finish script must: the win popup up, no death on the
     // way, the stored highest level one past the level played. Else what went wrong, with the

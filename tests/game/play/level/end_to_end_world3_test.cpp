@@ -21,7 +21,6 @@
 #include "game/play/platforms/rotate.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "host/physics/collider2d.hpp"
-#include "host/physics/rigidbody2d.hpp"
 
 namespace {
 
@@ -206,13 +205,6 @@ TEST(World3Stage6, TheSpinningFireTurnsAndTheHeroWalksUnderItUnhurt) {
     EXPECT_EQ(replay.FinishFault(), "");
 }
 
-int BossPieces(Host::Engine& engine) {
-    int n = 0;
-    for (Host::Rigidbody2D* body : engine.FindObjectsOfType<Host::Rigidbody2D>())
-        if (body->GameObject().Name() == Boss::kPieceName) ++n;
-    return n;
-}
-
 // The world's boss is stronger and quicker than world 1's (5 hits, a stone every 3 s); the
 // script's axes burst it before the flag. On the way the last rock hurts the hero.
 TEST(World3Stage9, TheAxesBurstTheNineHitBossBeforeTheFlag) {
@@ -230,10 +222,10 @@ TEST(World3Stage9, TheAxesBurstTheNineHitBossBeforeTheFlag) {
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->Hp, 9);
     EXPECT_EQ(boss->fireRate, 2);
-    EXPECT_EQ(BossPieces(replay.GetEngine()), 0);
+    EXPECT_EQ(replay.BossPieces(), 0);
     replay.StepTo(3960); // the script walks on
     EXPECT_EQ(replay.GetEngine().FindObjectOfType<Boss>(), nullptr);
-    EXPECT_EQ(BossPieces(replay.GetEngine()), Boss::kPieces);
+    EXPECT_EQ(replay.BossPieces(), Boss::kPieces);
     EXPECT_FALSE(replay.Won()) << "the flag is behind the boss";
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
