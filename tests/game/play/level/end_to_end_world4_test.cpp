@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/enemies/enemy_base.hpp"
+#include "game/play/enemies/enemy_path.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 
 namespace {
@@ -17,6 +20,7 @@ namespace {
 // The finish scripts, with the frames each run gets (the win popup comes 3 s after the flag).
 constexpr EndToEnd::ScriptRun kWorld4Finishes[] = {
     {"Stage10", 13, "stage10_finish.txt", 4400},
+    {"Stage11", 14, "stage11_finish.txt", 4900},
 };
 
 // What each finished run stored besides the level.
@@ -25,6 +29,10 @@ const EndToEnd::StoredFinish kFinishes[] = {
     // axe's place: stored 0 again), and the key from the hidden egg before the flag.
     {kWorld4Finishes[0], {{GameSharedPref::kStoneAxe, 0}, {GameSharedPref::kFireBall, 1}, {GameSharedPref::kKey, 1},
                           {GameSharedPref::kScore, 2550}}},
+    // The axe from its egg, the ruby ring from the sky walk's hidden egg; the skateboard taken
+    // and lost to the rock after it (stored 0 again).
+    {kWorld4Finishes[1], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kRubyRing, 1}, {GameSharedPref::kSkateBoard, 0},
+                          {GameSharedPref::kScore, 2200}}},
 };
 
 class World4Finish : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::StoredFinish> {};
@@ -90,6 +98,51 @@ TEST(World4Stage10, TheFrogGuardsTheFireballAndOneRideCarriesTheHeroOverTheWides
     }
     EXPECT_GT(across.x - boarded.x, 12) << "carried, not walking: the arrows are let go";
     EXPECT_FALSE(hero->IsDeath());
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// The enemies that stand on Stage11's sky walk (its top at y = 16): the walker, the snails and
+// the frog; the octopi that bobs over it is passed under.
+int EnemiesOnTheSkyWalk(Host::Engine& engine) {
+    int n = 0;
+    for (const EnemyBase* enemy : engine.FindObjectsOfType<EnemyBase>()) {
+        const Host::Vector3 at = enemy->Transform().Position();
+        if (!dynamic_cast<const EnemyPath*>(enemy) && at.y > 15 && at.x > 136 && at.x < 186) ++n;
+    }
+    return n;
+}
+
+// Stage11: the jump pad throws the hero over a wall four cells high, and the longest sky walk
+// yet (50 cells, x 136-185) carries a walker, a frog and three snails, all downed up there: the
+// camera takes the walk's path while the hero is on it and the ground's once he is down, and
+// none of them is left on the walk behind him.
+TEST(World4Stage11, TheJumpPadClearsTheWallAndTheSkyWalksEnemiesAreMetOnIt) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kWorld4Finishes[1], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    ASSERT_NE(replay.Hero(), nullptr);
+    const Host::Vector3 onTheWall = HeroAt(replay, 1700);
+    EXPECT_NEAR(onTheWall.x, 102, 2) << "over the wall (x 100-104)";
+    EXPECT_GT(onTheWall.y, 6) << "on or over the wall's top";
+    EXPECT_EQ(EnemiesOnTheSkyWalk(replay.GetEngine()), 5);
+    const Host::Vector3 up = HeroAt(replay, 2520);
+    EXPECT_GT(up.y, 16) << "on the sky walk";
+    EXPECT_EQ(CameraPath::CameraScript::Main()->actualPathIndex, 1);
+    EXPECT_EQ(EnemiesOnTheSkyWalk(replay.GetEngine()), 5) << "all of them still up there";
+    const Host::Vector3 down = HeroAt(replay, 3650);
+    EXPECT_LT(down.y, 3) << "down off the walk";
+    EXPECT_GT(down.x, 185);
+    EXPECT_EQ(CameraPath::CameraScript::Main()->actualPathIndex, 0);
+    EXPECT_EQ(EnemiesOnTheSkyWalk(replay.GetEngine()), 0);
+    int boarded = 0; // the skateboard's egg (x 190) below the walk's end; the rock at 204 takes it
+    for (int frame = 3651; frame <= 3950 && boarded == 0; ++frame) {
+        replay.StepTo(frame);
+        if (replay.Hero()->IsSkateBoard()) boarded = frame;
+    }
+    EXPECT_GT(boarded, 0) << "the skateboard was never taken";
+    EXPECT_FALSE(replay.Hero()->IsDeath());
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
