@@ -27,9 +27,9 @@ TEST_F(Program, RefusesALevelItCannotPlayWithExitCodeTwoAndStoresNothing) {
         // 2^32 + 1 wrapped to level 1.
         {"--level 4294967297", {"--level needs a whole number from 1 to 33, not '4294967297'"}},
         {"--level two", {"--level needs a whole number from 1 to 33, not 'two'"}},
-        // In range, but only worlds 1 to 3 are built: the play scene would be empty.
-        {"--level 13", {"[error] --level 13: level 13 cannot be played: its level template 'Stage10' does not exist yet",
-                        "resources/Stage10.template.json"}},
+        // In range, but past the worlds built so far: the play scene would be empty.
+        {"--level 21", {"[error] --level 21: level 21 cannot be played: its level template 'Stage18' does not exist yet",
+                        "resources/Stage18.template.json"}},
         {"--level 33", {"level 33 cannot be played: its level template 'Stage30' does not exist yet"}},
     };
     for (const Refusal& c : cases) {
