@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the play scene's art into one atlas: the hero (idle, walk, jump, attack, hurt, death,
-skateboard), the ground and the cave levels' ground ("Tiles=cave" of tools/make_level.py),
+skateboard), the ground, the cave levels' and the night jungle's ground ("Tiles=cave",
+"Tiles=night" of tools/make_level.py),
 the finish flag, the death-zone water and the HUD (energy segment,
 life and level icons, touch buttons). Writes assets/game/sprites.png with its clip table
 assets/game/sprites.atlas.json, the hero's state machine assets/game/torvik.controller.json
@@ -184,7 +185,32 @@ def cave_tiles(x0, y0):
     add("earth_cave", ex, y0, 32, 32)
 
 
+def night_tiles(x0, y0):
+    """The night jungle's ground (the level's "Tiles=night"): moonlit blue-green grass with pale
+    blades and a glow-worm or two on top of dark soil (ground_night), and the near-black soil with
+    roots under it (earth_night); 32 x 32 each, side by side."""
+    soil, grass = (40, 36, 52, 255), (34, 78, 74, 255)
+    rect(x0, y0, 32, 32, soil)
+    for i in range(0, 32, 5):
+        rect(x0 + i, y0 + 14 + (i * 7) % 14, 2, 2, (28, 25, 38, 255))
+    rect(x0, y0, 32, 8, grass)
+    rect(x0, y0 + 8, 32, 1, (20, 48, 46, 255))
+    for i in range(1, 32, 3):
+        rect(x0 + i, y0 + (i * 7) % 4, 1, 2, (120, 175, 180, 255))  # blades caught by the moon
+    for cx, cy in ((6, 4), (25, 5)):
+        rect(x0 + cx, y0 + cy, 2, 1, (210, 240, 120, 255))  # glow-worms
+    add("ground_night", x0, y0, 32, 32)
+    ex = x0 + 32
+    rect(ex, y0, 32, 32, (30, 27, 40, 255))
+    for i in range(0, 32, 4):
+        rect(ex + i, y0 + 3 + (i * 13) % 26, 2, 2, (20, 18, 28, 255))
+    for j in range(0, 32, 2):
+        px(ex + 10 + (j // 4) % 3, y0 + j, (58, 44, 40, 255))  # a root
+    add("earth_night", ex, y0, 32, 32)
+
+
 cave_tiles(160, 80)
+night_tiles(416, 0)
 # finish flag, 32 x 64, pivot at the pole's foot
 fx = 96
 rect(fx + 4, 48, 3, 64, (90, 60, 30, 255))

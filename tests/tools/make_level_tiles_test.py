@@ -2,7 +2,9 @@
 """The level tool's ground tiles: the level line's Tiles=THEME draws the ground's top cells with
 ground_THEME and the cells under them with earth_THEME; without it, grass and earth. Standard
 library only."""
+import json
 import pathlib
+import re
 import sys
 import tempfile
 import unittest
@@ -34,6 +36,15 @@ class GroundTiles(unittest.TestCase):
         for line, want in cases:
             with self.subTest(line=line):
                 self.assertEqual(ground_sprites(line), want)
+
+    def test_every_theme_a_level_names_is_in_the_atlas(self):
+        root = pathlib.Path(__file__).resolve().parents[2]
+        atlas = json.loads((root / "assets" / "game" / "sprites.atlas.json").read_text())
+        drawn = {s["name"] for s in atlas["sprites"]}
+        for src in sorted((root / "tools" / "levels").glob("*.level")):
+            for theme in re.findall(r"\bTiles=(\w+)", src.read_text()):
+                with self.subTest(level=src.name, theme=theme):
+                    self.assertLessEqual({"ground_" + theme, "earth_" + theme}, drawn)
 
 
 if __name__ == "__main__":
