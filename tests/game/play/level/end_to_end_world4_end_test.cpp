@@ -2,18 +2,15 @@
 // boss) played to the flag by the program itself, headless, with the committed finish scripts;
 // the same scripts replayed in process with every press moved three frames earlier and later,
 // and on twenty seeds; and what each level asks of the player that the worlds before do not.
-#include "support/end_to_end.hpp"
+#include "support/finish_runs.hpp"
 #include "support/replay.hpp"
 
 #include <gmock/gmock.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/play/enemies/boss.hpp"
-#include "game/play/foundation/constants.hpp"
-#include "game/play/hero/life_bars.hpp"
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 #include "host/physics/rigidbody2d.hpp"
@@ -24,38 +21,25 @@ namespace {
 // 7 s at the world's end).
 constexpr EndToEnd::ScriptRun kWorld4EndFinishes[] = {
     {"Stage12", 15, "stage12_finish.txt", 5000},
+    {"Stage13", 16, "stage13_finish.txt", 4900},
 };
 
-// What a finished run stored besides the level: the items taken on the way and the score.
-struct World4EndFinish {
-    EndToEnd::ScriptRun run;
-    std::vector<std::pair<const char*, int>> stored;
-};
-
-void PrintTo(const World4EndFinish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
-
-const World4EndFinish kFinishes[] = {
+// What each finished run stored besides the level: the items taken on the way and the score.
+const EndToEnd::StoredFinish kFinishes[] = {
     // The fireball from its hidden egg, the control pad from its egg; the flower's egg doubles
     // the fruit's points from x 54 on.
     {kWorld4EndFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kControlPad, 1}, {GameSharedPref::kScore, 3750}}},
+    // The fireball from its hidden egg, carried to the boss; the extra-life doll's life from its
+    // hidden egg, which the hero stands under until the doll has come down onto him (11).
+    {kWorld4EndFinishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kLife, 11}, {GameSharedPref::kScore, 2500}}},
 };
 
-class World4EndFinishRun : public EndToEnd::Test, public testing::WithParamInterface<World4EndFinish> {};
+class World4EndFinishRun : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::StoredFinish> {};
 
-TEST_P(World4EndFinishRun, ThePlayedScriptReachesTheFlagWithoutALostLife) {
-    const World4EndFinish& finish = GetParam();
-    EndToEnd::Outcome run = EndToEnd::Play(finish.run.level, finish.run.script, finish.run.frames, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowWinPopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), finish.run.level + 1);
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
-    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10
-    for (const auto& [key, value] : finish.stored) EXPECT_EQ(Stored(key), value) << key;
-}
+TEST_P(World4EndFinishRun, ThePlayedScriptReachesTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(World4End, World4EndFinishRun, testing::ValuesIn(kFinishes),
-                         [](const testing::TestParamInfo<World4EndFinish>& info) { return std::string(info.param.run.name); });
+                         [](const testing::TestParamInfo<EndToEnd::StoredFinish>& info) { return std::string(info.param.run.name); });
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World4EndShifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
@@ -68,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(World4End, World4EndShifted,
                          testing::ValuesIn(EndToEnd::ShiftedRuns(kWorld4EndFinishes, {-3, 3})),
                          EndToEnd::ShiftedRunName);
 
-// The random pass times and the boss's burst take the seed: no seed may decide a run.
+// The boss's burst takes the seed: no seed may decide a run.
 class World4EndSeeds : public testing::TestWithParam<EndToEnd::SeedRange> {};
 
 TEST_P(World4EndSeeds, ReachTheFlagWithoutADeath) {
@@ -115,6 +99,39 @@ TEST(World4EndStage12, BothDroppingPlatformsOfTheLakeFallAndTheHeroReachesTheFar
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
+}
+
+int BossPieces(Host::Engine& engine) {
+    int n = 0;
+    for (Host::Rigidbody2D* body : engine.FindObjectsOfType<Host::Rigidbody2D>())
+        if (body->GameObject().Name() == Boss::kPieceName) ++n;
+    return n;
+}
+
+// The world's boss is stronger and quicker than the cave's (9 hits, a stone every 2 s): 10 hits
+// and a stone every 1.8 s. It is seen at full strength once awake, and the script's fireballs
+// burst it into its pieces before the hero reaches the flag behind it.
+TEST(World4EndStage13, TheFireballsBurstTheTenHitBossBeforeTheFlag) {
+    Host::Log::EchoToStderr(false);
+    const EndToEnd::ScriptRun& stage13 = kWorld4EndFinishes[1];
+    EndToEnd::Replay replay(stage13, 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    int fullStrength = 0, burst = 0, pieces = 0, finish = 0;
+    for (int frame = 1; frame <= stage13.frames && finish == 0; ++frame) {
+        replay.StepTo(frame);
+        const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
+        if (boss && boss->Hp == 10 && boss->fireRate == 1.8f && fullStrength == 0) fullStrength = frame;
+        if (!boss && fullStrength != 0 && burst == 0) {
+            burst = frame;
+            pieces = BossPieces(replay.GetEngine());
+        }
+        if (replay.Stored(GameSharedPref::kMaxLevel) == stage13.level + 1) finish = frame;
+    }
+    Host::Log::EchoToStderr(true);
+    EXPECT_NE(fullStrength, 0) << "the boss was never seen at full strength";
+    ASSERT_NE(burst, 0) << "the boss was never beaten";
+    EXPECT_EQ(pieces, Boss::kPieces);
+    EXPECT_GT(finish, burst) << "the flag came before the boss burst";
 }
 
 } // namespace
