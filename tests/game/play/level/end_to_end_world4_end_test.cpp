@@ -109,26 +109,34 @@ int BossPieces(Host::Engine& engine) {
 }
 
 // The world's boss is stronger and quicker than the cave's (9 hits, a stone every 2 s): 10 hits
-// and a stone every 1.8 s. It is seen at full strength once awake, and the script's fireballs
-// burst it into its pieces before the hero reaches the flag behind it.
+// and a stone every 1.8 s. It wakes at full strength when the hero enters its area, and the
+// script's fireballs burst it into its pieces before the hero reaches the flag behind it.
 TEST(World4EndStage13, TheFireballsBurstTheTenHitBossBeforeTheFlag) {
     Host::Log::EchoToStderr(false);
     const EndToEnd::ScriptRun& stage13 = kWorld4EndFinishes[1];
     EndToEnd::Replay replay(stage13, 1);
     ASSERT_TRUE(replay.Loaded()) << replay.Error();
-    int fullStrength = 0, burst = 0, pieces = 0, finish = 0;
+    int awake = 0, hpAwake = 0, burst = 0, pieces = 0, finish = 0;
+    float rateAwake = 0, lastThrow = 0;
+    std::vector<int> throws; // the frames the boss threw a stone at
+
     for (int frame = 1; frame <= stage13.frames && finish == 0; ++frame) {
         replay.StepTo(frame);
         const Boss* boss = replay.GetEngine().FindObjectOfType<Boss>();
-        if (boss && boss->Hp == 10 && boss->fireRate == 1.8f && fullStrength == 0) fullStrength = frame;
-        if (!boss && fullStrength != 0 && burst == 0) {
+        if (boss && boss->_isMove && awake == 0) awake = frame, hpAwake = boss->Hp, rateAwake = boss->fireRate;
+        if (boss && boss->nextTime != lastThrow) lastThrow = boss->nextTime, throws.push_back(frame);
+        if (!boss && awake != 0 && burst == 0) {
             burst = frame;
             pieces = BossPieces(replay.GetEngine());
         }
         if (replay.Stored(GameSharedPref::kMaxLevel) == stage13.level + 1) finish = frame;
     }
     Host::Log::EchoToStderr(true);
-    EXPECT_NE(fullStrength, 0) << "the boss was never seen at full strength";
+    ASSERT_NE(awake, 0) << "the boss never woke";
+    EXPECT_EQ(hpAwake, 10) << "awake at full strength";
+    EXPECT_FLOAT_EQ(rateAwake, 1.8f);
+    ASSERT_GE(throws.size(), 2u) << "the boss threw fewer than two stones";
+    EXPECT_NEAR(throws[1] - throws[0], 108, 2) << "a stone every 1.8 s";
     ASSERT_NE(burst, 0) << "the boss was never beaten";
     EXPECT_EQ(pieces, Boss::kPieces);
     EXPECT_GT(finish, burst) << "the flag came before the boss burst";
