@@ -11,6 +11,7 @@
 
 #include "frame_loop.hpp"
 #include "game/game.hpp"
+#include "game/play/hero/torvik.hpp"
 #include "game/play/foundation/constants.hpp"
 #include "game/shell/dax_ads_manager.hpp"
 #include "host/ads/ads.hpp"
@@ -72,6 +73,9 @@ void LevelFrames(benchmark::State& state, int level, const char* script, int war
         return;
     }
     Bench::StepFrames(state, engine);
+    // The timed frames are play only while the script keeps the hero alive through them.
+    const Torvik* hero = engine.FindObjectOfType<Torvik>();
+    if (!hero || hero->IsDeath()) state.SkipWithError("the hero died during the timed frames");
 }
 
 void BM_Stage1_1Frame(benchmark::State& state, bool drawing) {
@@ -109,6 +113,22 @@ void BM_Stage9BossFrame(benchmark::State& state) { LevelFrames(state, 12, "stage
 BENCHMARK(BM_Stage8Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage7Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage9BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// World 4: Stage12 is its longest (285 cells) and most crowded level (14 enemies, 11 hazards),
+// timed over its lake (frames 1800 to 2400: two moving and two dropping platforms, the drusk);
+// Stage13's boss fight (frames 4000 to 4300: 10 hits, a stone every 1.8 s).
+void BM_Stage12Frame(benchmark::State& state) { LevelFrames(state, 15, "stage12_finish.txt", 1800, false); }
+void BM_Stage13BossFrame(benchmark::State& state) { LevelFrames(state, 16, "stage13_finish.txt", 4000, false); }
+BENCHMARK(BM_Stage12Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Stage13BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// World 5: Stage16 is the longest level so far (300 cells) with the most enemies (16) and
+// hazards (13), timed over its 21-cell lake (frames 1800 to 2400); Stage17's boss fight (frames
+// 3700 to 4000: 11 hits, a stone every 1.6 s, the burst).
+void BM_Stage16Frame(benchmark::State& state) { LevelFrames(state, 19, "stage16_finish.txt", 1800, false); }
+void BM_Stage17BossFrame(benchmark::State& state) { LevelFrames(state, 20, "stage17_finish.txt", 3700, false); }
+BENCHMARK(BM_Stage16Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Stage17BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 } // namespace
 
