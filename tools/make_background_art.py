@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the play scene's backgrounds, one per level theme (the music kinds of the levels):
 Jungle (a day sky over green hills and palms), Sea (a sunny sky over the sea and an island),
-Cave (rock walls with stalactites and a glow) and NightJungle (a moonlit sky over dark hills),
-plus the plain block the full-screen fade is made of. Writes assets/game/backgrounds.png with
+Cave (rock walls with stalactites and a glow), NightJungle (a moonlit sky over dark hills) and
+Volcano (a smoking cone with lava running down it under an ash-red sky), plus the plain block the full-screen fade is made of. Writes assets/game/backgrounds.png with
 assets/game/backgrounds.atlas.json. Each background is 36 x 20 units, so it covers the view at
 twice the path's usual zoom (the sky passage's camera jump). Standard library only."""
 import json
@@ -14,7 +14,7 @@ from pixel_art import write_png
 
 PPU = 12
 BW, BH = 36 * PPU, 20 * PPU  # one background
-THEMES = ["jungle", "sea", "cave", "night_jungle"]
+THEMES = ["jungle", "sea", "cave", "night_jungle", "volcano"]
 FADE = 4                       # the fade's block, white: the scene tints it
 W, H = BW, BH * len(THEMES) + FADE
 
@@ -164,7 +164,39 @@ def night_jungle(s):
         s.glow(x, y, 5, (230, 255, 140), 0.9)
 
 
-DRAW = {"jungle": jungle, "sea": sea, "cave": cave, "night_jungle": night_jungle}
+def volcano(s):
+    s.sky((150, 60, 30), (35, 18, 22))
+    cx, peak, crater = BW * 0.62, 150, 22
+
+    def cone(x):  # the mountain's flanks, flattened at the crater
+        return max(0.0, peak - max(0.0, abs(x - cx) - crater) * 0.85)
+    # smoke rising from the crater, drifting left
+    for k in range(9):
+        s.disc(cx - k * 11, peak + 12 + k * 10, 10 + k * 1.6, mix((70, 55, 55), (45, 32, 34), k / 8))
+    s.glow(cx, peak, 70, (255, 120, 40), 0.7)
+    s.fill_below(cone, (60, 34, 30))
+    s.rect(int(cx - crater + 3), peak - 3, int(2 * crater - 6), 3, (255, 170, 60))  # the crater's lava
+    # lava from the crater's lip down the flanks, winding as it goes
+    for side, wobble in ((-1, 0.9), (1, 1.4)):
+        x = cx + side * (crater - 4)
+        for y in range(peak - 2, 40, -1):
+            x += side * 0.55 + 0.8 * math.sin(y * 0.11 * wobble)
+            width = 2 + (peak - y) // 40
+            s.rect(int(x) - width // 2, y, width, 1, mix((255, 230, 110), (230, 80, 20), (peak - y) / 110))
+    s.fill_below(hills(62, (9, 5), (0.03, 0.07), 0.8), (42, 26, 26))
+    s.fill_below(lambda x: 34 + 4 * math.sin(x * 0.09) + 2 * math.sin(x * 0.23), (28, 18, 20))
+    # a lava lake along the bottom, with bright crusts
+    s.fill_below(lambda x: 12 + 2 * math.sin(x * 0.12), (220, 70, 20))
+    rng = random.Random(5)
+    for _ in range(70):
+        s.rect(rng.randrange(BW), rng.randrange(2, 12), 3 + rng.randrange(5), 1, (255, 190, 70))
+    s.glow(BW * 0.5, 10, 200, (255, 110, 30), 0.25)
+    for _ in range(90):  # embers in the air
+        x, y = rng.randrange(BW), rng.randrange(40, BH)
+        s.px(x, y, mix((255, 120, 40), (255, 230, 140), rng.random()))
+
+
+DRAW = {"jungle": jungle, "sea": sea, "cave": cave, "night_jungle": night_jungle, "volcano": volcano}
 
 
 def main():

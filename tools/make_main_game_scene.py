@@ -21,7 +21,8 @@ VIEW_HALF_W = 5 * 16 / 9  # the view's half width at the path's usual depth of -
 # The backgrounds (art from make_background_art.py), by the names the levels give as their Bg;
 # all hidden until the level's settings show theirs. They hang from the camera, behind
 # everything of the level.
-BACKGROUNDS = [("Jungle", "bg_jungle"), ("Sea", "bg_sea"), ("Cave", "bg_cave"), ("NightJungle", "bg_night_jungle")]
+BACKGROUNDS = [("Jungle", "bg_jungle"), ("Sea", "bg_sea"), ("Cave", "bg_cave"), ("NightJungle", "bg_night_jungle"),
+               ("Volcano", "bg_volcano")]
 BG_FIRST_ID = 30
 FADE_ID = 40
 FADE_COLOR = [0, 0, 0, 0.85]  # the scene shows dimly through it; touches pass it

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the play scene's art into one atlas: the hero (idle, walk, jump, attack, hurt, death,
-skateboard), the ground and the cave levels' ground ("Tiles=cave" of tools/make_level.py),
+skateboard), the ground and the cave and volcano levels' ground ("Tiles=cave", "Tiles=volcano"
+of tools/make_level.py),
 the finish flag, the death-zone water and the HUD (energy segment,
 life and level icons, touch buttons). Writes assets/game/sprites.png with its clip table
 assets/game/sprites.atlas.json, the hero's state machine assets/game/torvik.controller.json
@@ -12,7 +13,7 @@ import math
 from assets_out import parser
 from pixel_art import write_png
 
-W, H = 512, 128
+W, H = 512, 160
 PPU = 32
 img = [[(0, 0, 0, 0)] * W for _ in range(H)]
 sprites = []
@@ -185,6 +186,39 @@ def cave_tiles(x0, y0):
 
 
 cave_tiles(160, 80)
+
+
+def volcano_tiles(x0, y0):
+    """The volcano levels' ground (the level's "Tiles=volcano"): black basalt with a crust of
+    ash on top and glowing cracks of lava under it (ground_volcano), and the basalt below with
+    a few embers (earth_volcano); 32 x 32 each, side by side."""
+    basalt, seam = (46, 36, 38, 255), (30, 24, 26, 255)
+    lava, hot = (230, 90, 25, 255), (255, 190, 70, 255)
+    rect(x0, y0, 32, 32, basalt)
+    for i in range(0, 32, 6):
+        rect(x0 + i, y0 + 14 + (i * 5) % 14, 3, 1, seam)
+    rect(x0, y0, 32, 6, (96, 84, 82, 255))
+    for i in range(0, 32, 3):
+        px(x0 + i, y0 + 6, seam)
+        px(x0 + i + 1, y0 + 4 - i % 2, (120, 108, 104, 255))
+    # a lava crack that zigzags under the crust
+    for i in range(32):
+        y = y0 + 10 + int(3 * math.sin(i * 0.6))
+        px(x0 + i, y, lava)
+        if i % 5 == 2:
+            px(x0 + i, y + 1, hot)
+    add("ground_volcano", x0, y0, 32, 32)
+    ex = x0 + 32
+    rect(ex, y0, 32, 32, (38, 30, 32, 255))
+    for i in range(0, 32, 4):
+        rect(ex + i, y0 + 3 + (i * 11) % 26, 2, 2, (26, 20, 22, 255))
+    for cx, cy in ((6, 9), (19, 22), (27, 5)):
+        px(ex + cx, y0 + cy, lava)
+        px(ex + cx + 1, y0 + cy, hot)
+    add("earth_volcano", ex, y0, 32, 32)
+
+
+volcano_tiles(448, 128)
 # finish flag, 32 x 64, pivot at the pole's foot
 fx = 96
 rect(fx + 4, 48, 3, 64, (90, 60, 30, 255))

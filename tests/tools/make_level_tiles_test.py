@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The level tool's ground tiles: the level line's Tiles=THEME draws the ground's top cells with
-ground_THEME and the cells under them with earth_THEME; without it, grass and earth. Standard
-library only."""
+ground_THEME and the cells under them with earth_THEME; without it, grass and earth; every
+level's theme is drawn in the stage atlas. Standard library only."""
+import json
 import pathlib
 import sys
 import tempfile
@@ -9,6 +10,8 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import make_level  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 ROWS = "[rows]\nH....F\n######\n######\n"
 
@@ -34,6 +37,15 @@ class GroundTiles(unittest.TestCase):
         for line, want in cases:
             with self.subTest(line=line):
                 self.assertEqual(ground_sprites(line), want)
+
+    def test_every_levels_theme_is_drawn_in_the_stage_atlas(self):
+        atlas = json.loads((ROOT / "assets/game/sprites.atlas.json").read_text())
+        drawn = {sprite["name"] for sprite in atlas["sprites"]}
+        for src in sorted((ROOT / "tools/levels").glob("*.level")):
+            top, inner = make_level.ground_tiles(make_level.parse(src)[-1])
+            with self.subTest(level=src.name):
+                self.assertIn(top, drawn)
+                self.assertIn(inner, drawn)
 
 
 if __name__ == "__main__":

@@ -139,7 +139,7 @@ TEST(PlayScene, EachWorldOneLevelShowsItsBackground) {
         EXPECT_EQ(settings->Bg, c.bg);
         EXPECT_EQ(settings->MusicType, c.music);
         GameManager* manager = GameManager::Instance();
-        ASSERT_EQ(manager->BgList.size(), 4u);
+        ASSERT_EQ(manager->BgList.size(), 5u);
         for (const auto& bg : manager->BgList) {
             ASSERT_TRUE(bg);
             EXPECT_EQ(bg->ActiveInHierarchy(), bg->Name() == c.bg) << bg->Name();
