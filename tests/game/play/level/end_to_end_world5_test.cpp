@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/play/camera/camera_script.hpp"
+#include "game/play/enemies/enemy_base.hpp"
 #include "game/play/platforms/platform_movement.hpp"
 #include "game/play/progress/game_shared_pref.hpp"
 
@@ -23,6 +25,7 @@ namespace {
 // after the flag).
 constexpr EndToEnd::ScriptRun kVolcanoFinishes[] = {
     {"Stage14", 17, "stage14_finish.txt", 4500},
+    {"Stage15", 18, "stage15_finish.txt", 5100},
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
@@ -36,6 +39,10 @@ void PrintTo(const VolcanoFinish& finish, std::ostream* out) { EndToEnd::PrintTo
 const VolcanoFinish kVolcanoStored[] = {
     // The fireball from its hidden egg at the start; the hidden eggs further on stay shut.
     {kVolcanoFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kKey, 0}, {GameSharedPref::kScore, 3500}}},
+    // The axe from its egg, then the fireball from its hidden egg (the weapon taken last is the
+    // one stored); the skateboard near the end, ridden to the flag.
+    {kVolcanoFinishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kStoneAxe, 0}, {GameSharedPref::kSkateBoard, 1},
+                           {GameSharedPref::kScore, 3100}}},
 };
 
 class World5Finish : public EndToEnd::Test, public testing::WithParamInterface<VolcanoFinish> {};
@@ -129,6 +136,49 @@ TEST(World5Stage14, TheHeroCrossesTheWideLakeOnAllThreePlatforms) {
     EXPECT_GT(lowest, 2.2f) << "over the lake the hero stays on the platforms";
     EXPECT_GT(hero->Transform().Position().x, 121) << "on the far bank by frame 2300";
     EXPECT_FALSE(hero->IsDeath());
+    replay.PlayToEnd();
+    Host::Log::EchoToStderr(true);
+    EXPECT_EQ(replay.FinishFault(), "");
+}
+
+// Stage15's sky walk (x 120-172, at y 16) is the only way on: a cliff under its start bars the
+// ground. The sky passage's lift takes the hero up, the camera follows on the walk's path, the
+// walk's walkers, snail and frog fall to the fireballs, and the hero comes down past its end.
+TEST(World5Stage15, TheLongSkyWalkIsTheWayOnAndItsEnemiesFall) {
+    Host::Log::EchoToStderr(false);
+    EndToEnd::Replay replay(kVolcanoFinishes[1], 1);
+    ASSERT_TRUE(replay.Loaded()) << replay.Error();
+    Torvik* hero = replay.Hero();
+    ASSERT_NE(hero, nullptr);
+    auto onTheWalk = [&replay] {
+        std::vector<EnemyBase*> walkers;
+        for (EnemyBase* enemy : replay.GetEngine().FindObjectsOfType<EnemyBase>()) {
+            const Host::Vector3 at = enemy->Transform().Position();
+            if (at.y > 15 && at.y < 18 && at.x > 120 && at.x < 173 && !enemy->IsDeath) walkers.push_back(enemy);
+        }
+        return walkers.size();
+    };
+    replay.StepTo(60);
+    EXPECT_EQ(onTheWalk(), 4u) << "two walkers, a snail and a frog stand on the walk";
+    float lowestOnTheWay = 100;
+    int walkFrames = 0;
+    for (int frame = 61; frame <= 3300; ++frame) {
+        replay.StepTo(frame);
+        const Host::Vector3 at = hero->Transform().Position();
+        if (at.x > 130 && at.x < 170) {
+            lowestOnTheWay = std::min(lowestOnTheWay, at.y);
+            ++walkFrames;
+            const CameraPath::CameraScript* camera = CameraPath::CameraScript::Main();
+            ASSERT_NE(camera, nullptr);
+            ASSERT_EQ(camera->actualPathIndex, 1) << "the camera on the walk's path at frame " << frame;
+        }
+    }
+    EXPECT_GT(walkFrames, 300) << "the hero walked the walk";
+    EXPECT_GT(lowestOnTheWay, 15.5f) << "from x 130 to 170 the hero is up on the walk";
+    EXPECT_EQ(onTheWalk(), 0u) << "the walk's enemies fell to the fireballs";
+    EXPECT_GT(hero->Transform().Position().x, 173);
+    EXPECT_LT(hero->Transform().Position().y, 3) << "down past the walk's end";
+    EXPECT_EQ(CameraPath::CameraScript::Main()->actualPathIndex, 0) << "the camera back on the ground's path";
     replay.PlayToEnd();
     Host::Log::EchoToStderr(true);
     EXPECT_EQ(replay.FinishFault(), "");
