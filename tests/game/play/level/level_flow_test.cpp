@@ -131,7 +131,8 @@ TEST(PlayScene, EachWorldOneLevelShowsItsBackground) {
         MusicType music;
     };
     for (Case c : {Case{1, "Jungle", MusicType::Jungle}, Case{2, "Sea", MusicType::Sea},
-                   Case{3, "NightJungle", MusicType::NightJungle}, Case{4, "Cave", MusicType::Cave}}) {
+                   Case{3, "NightJungle", MusicType::NightJungle}, Case{4, "Cave", MusicType::Cave},
+                   Case{17, "Volcano", MusicType::Cave}}) {
         PlayScene play(c.level);
         SCOPED_TRACE(c.bg);
         LevelManager* settings = play.engine.FindObjectOfType<LevelManager>();
