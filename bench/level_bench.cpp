@@ -123,9 +123,13 @@ BENCHMARK(BM_Stage12Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage13BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // World 5: Stage16 is the longest level so far (300 cells) with the most enemies (16) and
-// hazards (13), timed over its 21-cell lake (frames 1800 to 2400); Stage17's boss fight (frames
-// 3700 to 4000: 11 hits, a stone every 1.6 s, the burst).
+// hazards (13), timed over its 21-cell lake (frames 1800 to 2400); Stage14 the most crowded per
+// cell (15 enemies and 13 hazards on 260 cells), over its lake (frames 1700 to 2300: two moving
+// platforms out of step, the sinking one between); Stage17's boss fight (frames 3700 to 4000:
+// 11 hits, a stone every 1.6 s, the burst).
 void BM_Stage16Frame(benchmark::State& state) { LevelFrames(state, 19, "stage16_finish.txt", 1800, false); }
+void BM_Stage14Frame(benchmark::State& state) { LevelFrames(state, 17, "stage14_finish.txt", 1700, false); }
+BENCHMARK(BM_Stage14Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 void BM_Stage17BossFrame(benchmark::State& state) { LevelFrames(state, 20, "stage17_finish.txt", 3700, false); }
 BENCHMARK(BM_Stage16Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Stage17BossFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
