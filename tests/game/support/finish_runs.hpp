@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct StoredFinish {
 };
 
 inline void PrintTo(const StoredFinish& finish, std::ostream* out) { PrintTo(finish.run, out); }
+
+// A parameterised test's name: the level template's.
+inline std::string StoredFinishName(const testing::TestParamInfo<StoredFinish>& info) { return info.param.run.name; }
 
 class RunTest : public Test {
 protected:

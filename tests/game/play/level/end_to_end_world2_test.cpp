@@ -2,6 +2,7 @@
 // headless with a fresh data folder; in process, moved as a whole by 3 frames either way and on
 // seeds 1 to 20; and a death script that costs a life.
 #include "support/end_to_end.hpp"
+#include "support/finish_runs.hpp"
 #include "support/replay.hpp"
 
 #include <gmock/gmock.h>
@@ -23,18 +24,9 @@ constexpr EndToEnd::ScriptRun kWorld2Finishes[] = {
     {"Stage5", 8, "stage5_finish.txt", 3120},
 };
 
-class World2Finish : public EndToEnd::Test, public testing::WithParamInterface<EndToEnd::ScriptRun> {};
+class World2Finish : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::ScriptRun> {};
 
-TEST_P(World2Finish, TheProgramPlaysItToTheWinWithoutLosingALife) {
-    const EndToEnd::ScriptRun& run = GetParam();
-    EndToEnd::Outcome outcome = EndToEnd::Play(run.level, run.script, run.frames, dir);
-    ASSERT_EQ(outcome.code, 0) << outcome.log;
-    EXPECT_TRUE(outcome.Logged("ShellCalls: ShowWinPopup")) << outcome.log;
-    EXPECT_FALSE(outcome.Logged("ShowSaveLifePopup")) << outcome.log;
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), run.level + 1);
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
-    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10: none lost
-}
+TEST_P(World2Finish, TheProgramPlaysItToTheWinWithoutLosingALife) { ExpectFinished({GetParam(), {}}); }
 
 INSTANTIATE_TEST_SUITE_P(World2, World2Finish, testing::ValuesIn(kWorld2Finishes),
                          [](const testing::TestParamInfo<EndToEnd::ScriptRun>& info) { return std::string(info.param.name); });
@@ -112,15 +104,8 @@ TEST(World2Eggplant, TheStage4ScriptTakesTheEggplantAndItsFastDrainEndsBeforeThe
 
 // A hero who runs into the sea's first water loses a life: the continue popup, one death
 // stored, the level not passed.
-using World2Death = EndToEnd::Test;
+using World2Death = EndToEnd::RunTest;
 
-TEST_F(World2Death, RunningIntoTheFirstWaterCostsALife) {
-    EndToEnd::Outcome run = EndToEnd::Play(5, "stage2_fall.txt", 500, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowSaveLifePopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowWinPopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 5);
-}
+TEST_F(World2Death, RunningIntoTheFirstWaterCostsALife) { ExpectDied(5, "stage2_fall.txt", 500); }
 
 } // namespace

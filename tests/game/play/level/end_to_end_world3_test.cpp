@@ -3,6 +3,7 @@
 // three frames earlier and later, and on twenty seeds; and what each level asks of the player
 // that world 1 does not, looked at while its script plays.
 #include "support/end_to_end.hpp"
+#include "support/finish_runs.hpp"
 #include "support/replay.hpp"
 
 #include <gmock/gmock.h>
@@ -34,14 +35,7 @@ constexpr EndToEnd::ScriptRun kWorld3Finishes[] = {
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
-struct Finish {
-    EndToEnd::ScriptRun run;
-    std::vector<std::pair<const char*, int>> stored;
-};
-
-void PrintTo(const Finish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
-
-const Finish kFinishes[] = {
+const EndToEnd::StoredFinish kFinishes[] = {
     // The axe from its egg; the skateboard taken and lost to the rock after it (stored 0 again).
     {kWorld3Finishes[0], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kSkateBoard, 0}, {GameSharedPref::kScore, 2000}}},
     // The fireball from its hidden egg (it breaks the rock and both boulders); the fairy's 50
@@ -54,22 +48,11 @@ const Finish kFinishes[] = {
     {kWorld3Finishes[3], {{GameSharedPref::kStoneAxe, 1}, {GameSharedPref::kScore, 1700}}},
 };
 
-class World3Finish : public EndToEnd::Test, public testing::WithParamInterface<Finish> {};
+class World3Finish : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::StoredFinish> {};
 
-TEST_P(World3Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) {
-    const Finish& finish = GetParam();
-    EndToEnd::Outcome run = EndToEnd::Play(finish.run.level, finish.run.script, finish.run.frames, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowWinPopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), finish.run.level + 1);
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
-    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10
-    for (const auto& [key, value] : finish.stored) EXPECT_EQ(Stored(key), value) << key;
-}
+TEST_P(World3Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(World3, World3Finish, testing::ValuesIn(kFinishes),
-                         [](const testing::TestParamInfo<Finish>& info) { return std::string(info.param.run.name); });
+INSTANTIATE_TEST_SUITE_P(World3, World3Finish, testing::ValuesIn(kFinishes), EndToEnd::StoredFinishName);
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World3Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
@@ -94,16 +77,9 @@ TEST_P(World3Seeds, ReachTheFlagWithoutADeath) {
 INSTANTIATE_TEST_SUITE_P(World3, World3Seeds, testing::ValuesIn(EndToEnd::SeedRanges(kWorld3Finishes, 1, 20, 10)),
                          EndToEnd::SeedRangeName);
 
-using World3Death = EndToEnd::Test;
+using World3Death = EndToEnd::RunTest;
 
-TEST_F(World3Death, RunningIntoStage6sFirstGapCostsALife) {
-    EndToEnd::Outcome run = EndToEnd::Play(9, "stage6_fall.txt", 700, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowSaveLifePopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowWinPopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 9);
-}
+TEST_F(World3Death, RunningIntoStage6sFirstGapCostsALife) { ExpectDied(9, "stage6_fall.txt", 700); }
 
 // Where along the level the first frame came at which `holds` was true, frame by frame from
 // the replay's current frame to `last`; -1 (and x -1) when it never did.

@@ -38,8 +38,7 @@ class World4EndFinishRun : public EndToEnd::RunTest, public testing::WithParamIn
 
 TEST_P(World4EndFinishRun, ThePlayedScriptReachesTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(World4End, World4EndFinishRun, testing::ValuesIn(kFinishes),
-                         [](const testing::TestParamInfo<EndToEnd::StoredFinish>& info) { return std::string(info.param.run.name); });
+INSTANTIATE_TEST_SUITE_P(World4End, World4EndFinishRun, testing::ValuesIn(kFinishes), EndToEnd::StoredFinishName);
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World4EndShifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};

@@ -39,10 +39,7 @@ class World4Finish : public EndToEnd::RunTest, public testing::WithParamInterfac
 
 TEST_P(World4Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(World4, World4Finish, testing::ValuesIn(kFinishes),
-                         [](const testing::TestParamInfo<EndToEnd::StoredFinish>& info) {
-                             return std::string(info.param.run.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(World4, World4Finish, testing::ValuesIn(kFinishes), EndToEnd::StoredFinishName);
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World4Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};

@@ -4,6 +4,7 @@
 // and then in pieces before the flag; and what each level asks of the player that the levels
 // before it do not, looked at while its script plays.
 #include "support/end_to_end.hpp"
+#include "support/finish_runs.hpp"
 #include "support/replay.hpp"
 
 #include <gmock/gmock.h>
@@ -29,14 +30,7 @@ constexpr EndToEnd::ScriptRun kWorld5EndFinishes[] = {
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
-struct World5EndFinish {
-    EndToEnd::ScriptRun run;
-    std::vector<std::pair<const char*, int>> stored;
-};
-
-void PrintTo(const World5EndFinish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
-
-const World5EndFinish kStored[] = {
+const EndToEnd::StoredFinish kStored[] = {
     // The fireball from its hidden egg; the control pad and the bonus pot from their eggs; a life
     // from the extra-life doll's hidden egg and one for the score past 5000.
     {kWorld5EndFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kControlPad, 1}, {GameSharedPref::kBonusPot, 1},
@@ -45,24 +39,11 @@ const World5EndFinish kStored[] = {
     {kWorld5EndFinishes[1], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kScore, 2850}}},
 };
 
-class World5EndProgram : public EndToEnd::Test, public testing::WithParamInterface<World5EndFinish> {};
+class World5EndProgram : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::StoredFinish> {};
 
-TEST_P(World5EndProgram, PlaysTheScriptToTheFlagWithoutALostLife) {
-    const World5EndFinish& finish = GetParam();
-    EndToEnd::Outcome run = EndToEnd::Play(finish.run.level, finish.run.script, finish.run.frames, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowWinPopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), finish.run.level + 1);
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
-    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10
-    for (const auto& [key, value] : finish.stored) EXPECT_EQ(Stored(key), value) << key;
-}
+TEST_P(World5EndProgram, PlaysTheScriptToTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(World5End, World5EndProgram, testing::ValuesIn(kStored),
-                         [](const testing::TestParamInfo<World5EndFinish>& info) {
-                             return std::string(info.param.run.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(World5End, World5EndProgram, testing::ValuesIn(kStored), EndToEnd::StoredFinishName);
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World5EndShifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};

@@ -4,6 +4,7 @@
 // what each level asks of the player that the levels before it do not, looked at while its
 // script plays.
 #include "support/end_to_end.hpp"
+#include "support/finish_runs.hpp"
 #include "support/replay.hpp"
 
 #include <gmock/gmock.h>
@@ -29,14 +30,7 @@ constexpr EndToEnd::ScriptRun kVolcanoFinishes[] = {
 };
 
 // What a finished run stored besides the level: the items taken on the way and the score.
-struct VolcanoFinish {
-    EndToEnd::ScriptRun run;
-    std::vector<std::pair<const char*, int>> stored;
-};
-
-void PrintTo(const VolcanoFinish& finish, std::ostream* out) { EndToEnd::PrintTo(finish.run, out); }
-
-const VolcanoFinish kVolcanoStored[] = {
+const EndToEnd::StoredFinish kVolcanoStored[] = {
     // The fireball from its hidden egg at the start; the hidden eggs further on stay shut.
     {kVolcanoFinishes[0], {{GameSharedPref::kFireBall, 1}, {GameSharedPref::kKey, 0}, {GameSharedPref::kScore, 3500}}},
     // The axe from its egg, then the fireball from its hidden egg (the weapon taken last is the
@@ -45,22 +39,11 @@ const VolcanoFinish kVolcanoStored[] = {
                            {GameSharedPref::kScore, 3100}}},
 };
 
-class World5Finish : public EndToEnd::Test, public testing::WithParamInterface<VolcanoFinish> {};
+class World5Finish : public EndToEnd::RunTest, public testing::WithParamInterface<EndToEnd::StoredFinish> {};
 
-TEST_P(World5Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) {
-    const VolcanoFinish& finish = GetParam();
-    EndToEnd::Outcome run = EndToEnd::Play(finish.run.level, finish.run.script, finish.run.frames, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowWinPopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowSaveLifePopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), finish.run.level + 1);
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 0);
-    EXPECT_GE(Stored(GameSharedPref::kLife), 10); // a new data folder starts with 10
-    for (const auto& [key, value] : finish.stored) EXPECT_EQ(Stored(key), value) << key;
-}
+TEST_P(World5Finish, ThePlayedScriptReachesTheFlagWithoutALostLife) { ExpectFinished(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(World5, World5Finish, testing::ValuesIn(kVolcanoStored),
-                         [](const testing::TestParamInfo<VolcanoFinish>& info) { return std::string(info.param.run.name); });
+INSTANTIATE_TEST_SUITE_P(World5, World5Finish, testing::ValuesIn(kVolcanoStored), EndToEnd::StoredFinishName);
 
 // Every finish script moved 3 frames earlier and 3 later still wins, in process on seed 1.
 class World5Shifted : public testing::TestWithParam<EndToEnd::ScriptRun> {};
@@ -84,17 +67,10 @@ TEST_P(World5Seeds, ReachTheFlagWithoutADeath) {
 INSTANTIATE_TEST_SUITE_P(World5, World5Seeds, testing::ValuesIn(EndToEnd::SeedRanges(kVolcanoFinishes, 1, 20, 10)),
                          EndToEnd::SeedRangeName);
 
-using World5Death = EndToEnd::Test;
+using World5Death = EndToEnd::RunTest;
 
 // Unarmed (the fireball's egg passed by), the hero runs into the first snail.
-TEST_F(World5Death, RunningIntoStage14sFirstSnailUnarmedCostsALife) {
-    EndToEnd::Outcome run = EndToEnd::Play(17, "stage14_fall.txt", 700, dir);
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_TRUE(run.Logged("ShellCalls: ShowSaveLifePopup")) << run.log;
-    EXPECT_FALSE(run.Logged("ShowWinPopup")) << run.log;
-    EXPECT_EQ(Stored(GameSharedPref::kTotalDeath), 1);
-    EXPECT_EQ(Stored(GameSharedPref::kMaxLevel), 17);
-}
+TEST_F(World5Death, RunningIntoStage14sFirstSnailUnarmedCostsALife) { ExpectDied(17, "stage14_fall.txt", 700); }
 
 // The platforms of the scene, ordered by where they started along the level.
 std::vector<PlatformMovement*> PlatformsByStart(Host::Engine& engine) {
