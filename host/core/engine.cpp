@@ -350,8 +350,7 @@ void Engine::Step(float realDelta) {
 void Engine::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         // The queues trade buffers with kept spares, so destroying never allocates in play.
-        std::vector<Ref<Component>> comps = std::move(componentDestroySpare_);
-        comps.clear();
+        std::vector<Ref<Component>> comps = std::move(componentDestroySpare_); // kept empty
         comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
             if (Component* c = r.Get()) {
@@ -367,8 +366,7 @@ void Engine::ProcessDestroys() {
                 auto& cs = c->GameObject().components_;
                 cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const auto& p) { return p.get() == c; }), cs.end());
             }
-        std::vector<Ref<GameObject>> objs = std::move(destroySpare_);
-        objs.clear();
+        std::vector<Ref<GameObject>> objs = std::move(destroySpare_); // kept empty
         objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* o = r.Get()) DestroyNow(*o);

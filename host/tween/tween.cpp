@@ -90,7 +90,6 @@ void TweenRunner::OnUpdate() {
     Engine& engine = GameObject().GetEngine();
     const float dt = engine.DeltaTime();
     const uint64_t frame = engine.FrameCount();
-    stepping_ = true;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.paused || e.madeInFrame == frame) continue;
@@ -105,7 +104,7 @@ void TweenRunner::OnUpdate() {
             Engine::Guard(this, "tween completion", action);
         }
     }
-    stepping_ = false; // finished entries stay, as slots for the next tweens
+    // Finished entries stay, as slots for the next tweens.
 }
 
 void TweenRunner::OnDestroy() {

@@ -30,7 +30,6 @@ protected:
 private:
     friend class Tween;
     std::vector<Entry> entries_;
-    bool stepping_ = false;
 };
 
 // A running world tween of an object's position, on scaled time: it stops while the time
